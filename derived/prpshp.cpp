@@ -1,0 +1,4 @@
+#include "derived/derived.hpp"
+
+// Placeholder: the specific-heat routine goes here. It computes nothing.
+void PRPSHP(const int&, float*, float& CP) { CP = 0.0f; }

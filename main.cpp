@@ -1,0 +1,6 @@
+#include "dialogue/hydrix.hpp"
+
+int main() {
+  HYDRIX();
+  return 0;
+}

@@ -1,0 +1,6 @@
+// Loaders of the tabulated substances: steam and water, methanol.
+#pragma once
+
+// Each loads its table file on the first call and evaluates the row.
+void STMWAT(float* PROPS, const int& IROW, const int& NROWS, const int& ISI);
+void MTHNOL(float* PROPS, const int& IROW, const int& NROWS, const int& ISI);
