@@ -1,0 +1,81 @@
+// Volume iteration of subregions 3 and 4: the reduced volume at given reduced
+// pressure and temperature. Below Tc1 the isotherms have the van der Waals loop, so a
+// scan from the far side brackets the wanted root (largest chi for vapour, smallest for
+// liquid) and a safeguarded regula falsi refines it.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "generator/steam/ifc67.hpp"
+
+namespace ifc67 {
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// Scan step factor: fine near chi = 1 just below Tc1, where the loop is narrow
+// (its width in chi is about 14 sqrt(1 - theta)) and a coarse step could jump over it.
+double step_factor(double chi, double beta, double th, double coarse) {
+  if (th < 1 && beta < 1) {
+    const double w = std::sqrt(1 - th);
+    if (std::fabs(chi - 1) < std::min(0.5, 30 * w)) return 1 + std::max(1e-7, std::min(coarse - 1, 0.3 * w));
+  }
+  return coarse;
+}
+
+// Root of f(chi) = beta(chi) - target between lo and hi, where f changes sign.
+template <class Fn>
+double refine(Fn f, double lo, double flo, double hi, double fhi) {
+  int side = 0;
+  for (int it = 0; it < 400 && hi - lo > 1e-13 * hi; ++it) {
+    double x = (lo * fhi - hi * flo) / (fhi - flo);
+    if (!(x > lo && x < hi)) x = 0.5 * (lo + hi);
+    const double fx = f(x);
+    if (fx == 0) return x;
+    if ((fx < 0) == (flo < 0)) {
+      lo = x, flo = fx;
+      if (side == -1) fhi /= 2;  // Illinois: halve the stale end
+      side = -1;
+    } else {
+      hi = x, fhi = fx;
+      if (side == 1) flo /= 2;
+      side = 1;
+    }
+    if (it % 8 == 7) {  // guard against slow one-sided convergence
+      const double m = 0.5 * (lo + hi), fm = f(m);
+      if ((fm < 0) == (flo < 0)) lo = m, flo = fm; else hi = m, fhi = fm;
+      side = 0;
+    }
+  }
+  return 0.5 * (lo + hi);
+}
+
+}  // namespace
+
+double chi3_vapour(double beta, double th) {
+  auto f = [&](double chi) { return region3(chi, th).beta - beta; };
+  double hi = 8.0, fhi = f(hi);
+  if (fhi >= 0) return nan;
+  while (hi > 0.3) {
+    const double lo = hi / step_factor(hi, beta, th, 1.01);
+    const double flo = f(lo);
+    if (flo >= 0) return flo == 0 ? lo : refine(f, lo, flo, hi, fhi);
+    hi = lo, fhi = flo;
+  }
+  return nan;
+}
+
+double chi4_liquid(double beta, double th) {
+  auto f = [&](double chi) { return region4(chi, th).beta - beta; };
+  double lo = 0.36, flo = f(lo);
+  if (flo <= 0) return nan;
+  while (lo < 8.0) {
+    const double hi = lo * step_factor(lo, beta, th, 1.005);
+    const double fhi = f(hi);
+    if (fhi <= 0) return fhi == 0 ? hi : refine(f, lo, flo, hi, fhi);
+    lo = hi, flo = fhi;
+  }
+  return nan;
+}
+
+}  // namespace ifc67

@@ -1,0 +1,57 @@
+// The 1967 IFC Formulation for Industrial Use in double precision, SI units
+// (Pa, K, m3/kg, J/kg, J/(kg K)). English units are in units.hpp.
+#pragma once
+
+namespace ifc67 {
+
+// Characteristic functions in reduced form with their first derivatives.
+struct Gibbs {  // zeta(beta, theta), subregions 1 and 2
+  double zeta, chi, sigma;  // chi = dzeta/dbeta, sigma = -dzeta/dtheta
+};
+struct Helmholtz {  // psi(chi, theta), subregions 3 and 4
+  double psi, beta, sigma;  // beta = -dpsi/dchi, sigma = -dpsi/dtheta
+};
+Gibbs region1(double beta, double theta);
+Gibbs region2(double beta, double theta);
+Helmholtz region3(double chi, double theta);
+Helmholtz region4(double chi, double theta);
+
+// Saturation line (K function) and the boundary between subregions 2 and 3 (L function).
+double betaK(double theta);
+double ps_T(double T);  // saturation pressure, 273.15 K <= T <= Tc1
+double Ts_p(double p);  // saturation temperature, p <= pc1
+double betaL(double theta);
+double dbetaL(double theta);
+
+// Reduced volume in subregions 3 and 4 at reduced pressure beta: the vapour-side
+// (largest) root of region 3, or the liquid (smallest) root of region 4.
+double chi3_vapour(double beta, double theta);
+double chi4_liquid(double beta, double theta);
+
+// Which side of the saturation line a state at (p, T) is taken on. Auto chooses by
+// the saturation pressure; Liquid and Vapour force the phase below Tc1 (at p = ps(T),
+// or for metastable states). Above Tc1 the side does not matter.
+enum class Side { Auto, Liquid, Vapour };
+
+int subregion(double p, double T, Side side = Side::Auto);
+
+struct State {
+  double p, T, v, h, s, u, cp, cv;
+  int sub;  // subregion 1 to 4 whose function gave the state
+};
+State state_pT(double p, double T, Side side = Side::Auto);
+// A state of subregion 3 or 4 at a given reduced volume.
+State state_chiT(double chi, double T, int sub);
+
+struct Saturation {
+  State liquid, vapour;
+};
+Saturation saturation_T(double T);  // 273.15 K <= T <= Tc1
+Saturation saturation_p(double p);  // ps(273.15 K) <= p <= pc1
+State critical();                   // chi = theta = 1
+
+// Temperature at which the isobar p has entropy s, searched in [Tlo, Thi] (s rises
+// with T along an isobar); the side is passed to state_pT.
+double T_ps(double p, double s, double Tlo, double Thi, Side side = Side::Auto);
+
+}  // namespace ifc67
