@@ -88,6 +88,7 @@ class InLine {
   char character();             // one character; blank past the end
   Rd integer(int w, int& v);    // integer of width w; v unchanged on error
   Rd fixed(int w, float& v);    // fixed-point of width w, 0 decimals
+  std::string_view text() const { return {text_.data(), len_}; }
  private:
   std::string_view take(int w);
   std::array<char, 512> text_{};

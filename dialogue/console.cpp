@@ -1,0 +1,412 @@
+#include "dialogue/console.hpp"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace con {
+
+namespace {
+
+constexpr Attr seq(const char* s) {
+  Attr a{};
+  for (std::size_t i = 0; s[i] != '\0' && i < a.size(); ++i) a[i] = s[i];
+  return a;
+}
+
+// Console state: one instance for the run.
+struct ConsoleState {
+  bool tty = false;    // standard output is a terminal
+  bool utf8 = false;   // ... whose character set is UTF-8
+  bool in_tty = false;
+  CommandRunner runner = nullptr;
+};
+ConsoleState CONST_;
+
+// Last byte written to standard output was not a line feed; read by the
+// keyboard-break handler.
+volatile std::sig_atomic_t LINE_OPEN = 0;
+
+void write_all(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t k = ::write(fd, p, n);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      if (fd == 1) {
+        static constexpr char msg[] = "\r\nIn HYDRIX: Error in writing to standard output.\r\n";
+        (void)!::write(2, msg, sizeof msg - 1);
+        std::_Exit(1);
+      }
+      return;
+    }
+    p += k;
+    n -= static_cast<std::size_t>(k);
+  }
+}
+
+// Code page 437 frame characters as UTF-8.
+const char* frame_utf8(unsigned char c) {
+  switch (c) {
+    case 0xC9: return "\u2554";
+    case 0xCD: return "\u2550";
+    case 0xBB: return "\u2557";
+    case 0xBA: return "\u2551";
+    case 0xC7: return "\u255F";
+    case 0xC4: return "\u2500";
+    case 0xB6: return "\u2562";
+    case 0xC8: return "\u255A";
+    case 0xBC: return "\u255D";
+    default: return nullptr;
+  }
+}
+
+// Writes statement bytes to standard output. A terminal of today shows NUL as
+// nothing and leaves the cursor in place on ESC[2J, so there NUL becomes a
+// blank cell, ESC[2J also homes the cursor, and the frame characters follow
+// the terminal's character set.
+void write_out(std::string_view s) {
+  if (s.empty()) return;
+  if (!CONST_.tty) {
+    write_all(1, s.data(), s.size());
+  } else {
+    std::array<char, 8192> out{};
+    std::size_t n = 0;
+    auto add = [&](std::string_view t) {
+      if (n + t.size() > out.size()) {
+        write_all(1, out.data(), n);
+        n = 0;
+      }
+      std::memcpy(out.data() + n, t.data(), t.size());
+      n += t.size();
+    };
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      if (c == 0) {
+        add(" ");
+      } else if (c == 0x1B && s.substr(i, 4) == "\x1b[2J") {
+        add("\x1b[2J\x1b[H");
+        i += 3;
+      } else if (const char* u = CONST_.utf8 ? frame_utf8(c) : nullptr) {
+        add(u);
+      } else {
+        add(std::string_view(&s[i], 1));
+      }
+    }
+    write_all(1, out.data(), n);
+  }
+  LINE_OPEN = s.back() != '\n';
+}
+
+void on_break(int) {
+  static constexpr char msg[] = "\r\nExecution terminated because of CTRL-BREAK\r\n";
+  (void)!::write(2, msg, sizeof msg - 1);
+  if (LINE_OPEN) (void)!::write(1, "\r\n", 2);
+  ::_exit(254);
+}
+
+void run_shell(const char* command) {
+  const int rc = std::system(command);
+  (void)rc;
+}
+
+std::string asterisks(int w) { return std::string(static_cast<std::size_t>(w > 0 ? w : 0), '*'); }
+
+std::string right(std::string s, int w) {
+  if (static_cast<int>(s.size()) > w) return asterisks(w);
+  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+}
+
+// Rounds a string of decimal digits to its first n digits by the console's
+// rule: up when the dropped part is above one half, never on an exact half.
+// Returns true when the rounding carried out of the first digit.
+bool round_digits(std::string& digits, std::size_t n) {
+  bool up = false;
+  if (digits.size() > n) {
+    const char first = digits[n];
+    if (first > '5') {
+      up = true;
+    } else if (first == '5') {
+      up = digits.find_first_not_of('0', n + 1) != std::string::npos;
+    }
+    digits.resize(n);
+  }
+  if (!up) return false;
+  for (std::size_t i = n; i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  return true;
+}
+
+bool all_zero(std::string_view s) { return s.find_first_not_of("0.") == std::string_view::npos; }
+
+}  // namespace
+
+const std::array<Attr, 15> ATTRIB = {
+    seq("\x1b[0m"),  seq("\x1b[4m"),  seq("\x1b[5m"),  seq("\x1b[7m"),  seq("\x1b[8m"),
+    seq("\x1b[30m"), seq("\x1b[31m"), seq("\x1b[32m"), seq("\x1b[33m"), seq("\x1b[34m"),
+    seq("\x1b[35m"), seq("\x1b[36m"), seq("\x1b[37m"), seq("\x1b[1m"),  seq("\x1b[2J"),
+};
+
+// ---- Field rendering ----------------------------------------------------------
+
+std::string text_field(std::string_view value, int w) {
+  const auto uw = static_cast<std::size_t>(w > 0 ? w : 0);
+  if (value.size() >= uw) return std::string(value.substr(0, uw));
+  return std::string(uw - value.size(), ' ') + std::string(value);
+}
+
+std::string int_field(long value, int w) { return right(std::to_string(value), w); }
+
+std::string fixed_field(float value, int w, int d) {
+  if (!std::isfinite(value) || d < 0) return asterisks(w);
+  // The exact decimal expansion of the float: 150 places hold every bit.
+  std::array<char, 256> buf{};
+  std::snprintf(buf.data(), buf.size(), "%.150f", std::fabs(static_cast<double>(value)));
+  const std::string_view all(buf.data());
+  const std::size_t dot = all.find('.');
+  std::string digits(all.substr(0, dot));
+  const std::size_t nint = digits.size();
+  digits += all.substr(dot + 1);
+  if (round_digits(digits, nint + static_cast<std::size_t>(d))) digits.insert(0, "1");
+  const std::size_t ni = digits.size() - static_cast<std::size_t>(d);
+  std::string ip = digits.substr(0, ni);
+  const std::string fp = digits.substr(ni);
+  ip.erase(0, std::min(ip.find_first_not_of('0'), ip.size()));
+  const bool neg = std::signbit(value) && !all_zero(ip + fp);
+  const std::string sign = neg ? "-" : "";
+  const auto uw = static_cast<std::size_t>(w > 0 ? w : 0);
+  if (!ip.empty()) return right(sign + ip + "." + fp, w);
+  // Below one: the leading zero only when the field has room for it.
+  std::string s = sign + "0." + fp;
+  if (s.size() > uw && d > 0) s = sign + "." + fp;
+  return right(s, w);
+}
+
+std::string expo_field(float value, int w, int d) {
+  if (!std::isfinite(value) || d <= 0) return asterisks(w);
+  std::string mant;
+  int exp10 = 0;
+  if (value != 0.0f) {
+    std::array<char, 256> buf{};
+    std::snprintf(buf.data(), buf.size(), "%.160e", std::fabs(static_cast<double>(value)));
+    const std::string_view all(buf.data());
+    const std::size_t e = all.find('e');
+    mant = std::string(all.substr(0, 1)) + std::string(all.substr(2, e - 2));
+    exp10 = std::atoi(buf.data() + e + 1) + 1;  // value = 0.mant x 10^exp10
+    if (round_digits(mant, static_cast<std::size_t>(d))) {
+      mant.insert(0, "1");
+      mant.resize(static_cast<std::size_t>(d));
+      ++exp10;
+    }
+  } else {
+    mant.assign(static_cast<std::size_t>(d), '0');
+  }
+  const std::string sign = (value < 0.0f) ? "-" : "";
+  std::array<char, 16> ex{};
+  std::snprintf(ex.data(), ex.size(), "E%c%02d", exp10 < 0 ? '-' : '+', std::abs(exp10));
+  std::string s = sign + "0." + mant + ex.data();
+  if (s.size() > static_cast<std::size_t>(w > 0 ? w : 0)) s = sign + "." + mant + ex.data();
+  return right(s, w);
+}
+
+// ---- Output statements ---------------------------------------------------------
+
+void Stmt::control(std::string_view s) {
+  if (len_ + s.size() > buf_.size()) return;
+  std::memcpy(buf_.data() + len_, s.data(), s.size());
+  len_ += s.size();
+  line_ = pos_ = len_;
+}
+
+void Stmt::field(std::string_view s) {
+  for (const char c : s) {
+    if (pos_ >= buf_.size()) return;
+    buf_[pos_++] = c;
+    if (pos_ > len_) len_ = pos_;
+  }
+}
+
+Stmt& Stmt::newline() { control("\r\n"); return *this; }
+Stmt& Stmt::blankline() { control("\r\n\r\n"); return *this; }
+Stmt& Stmt::sameline() { control("\r"); return *this; }
+Stmt& Stmt::emptyline() { control("\r\n"); return *this; }
+Stmt& Stmt::lit(std::string_view s) { field(s); return *this; }
+Stmt& Stmt::blanks(int n) { field(std::string(static_cast<std::size_t>(n > 0 ? n : 0), ' ')); return *this; }
+
+Stmt& Stmt::tab(int col) {
+  const std::size_t target = line_ + static_cast<std::size_t>(col > 2 ? col - 2 : 0);
+  if (target > buf_.size()) return *this;
+  while (len_ < target) buf_[len_++] = ' ';
+  pos_ = target;
+  return *this;
+}
+
+Stmt& Stmt::text(std::string_view value, int w) { field(text_field(value, w)); return *this; }
+Stmt& Stmt::integer(long v, int w) { field(int_field(v, w)); return *this; }
+Stmt& Stmt::fixed(float v, int w, int d) { field(fixed_field(v, w, d)); return *this; }
+Stmt& Stmt::expo(float v, int w, int d) { field(expo_field(v, w, d)); return *this; }
+
+void Stmt::put() {
+  write_out(bytes());
+  len_ = line_ = pos_ = 0;
+}
+
+// ---- Input ------------------------------------------------------------------------
+
+Rd InLine::read() {
+  len_ = col_ = 0;
+  bool any = false;
+  for (;;) {
+    char c = 0;
+    const ssize_t k = ::read(0, &c, 1);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) break;  // end of input (or an unreadable input, taken as its end)
+    any = true;
+    if (c == '\n') break;
+    if (len_ < text_.size()) text_[len_++] = c;
+  }
+  if (!any) return Rd::END;
+  if (len_ > 0 && text_[len_ - 1] == '\r') --len_;
+  return Rd::OK;
+}
+
+void InLine::set(std::string_view s) {
+  len_ = std::min(s.size(), text_.size());
+  std::memcpy(text_.data(), s.data(), len_);
+  col_ = 0;
+}
+
+std::string_view InLine::take(int w) {
+  const std::size_t start = std::min(col_, len_);
+  const std::size_t n = std::min(static_cast<std::size_t>(w > 0 ? w : 0), len_ - start);
+  col_ += static_cast<std::size_t>(w > 0 ? w : 0);
+  return {text_.data() + start, n};
+}
+
+char InLine::character() {
+  const std::string_view f = take(1);
+  return f.empty() ? ' ' : f[0];
+}
+
+namespace {
+// The field without its blanks and TABs.
+std::string squeeze(std::string_view f) {
+  std::string s;
+  for (const char c : f)
+    if (c != ' ' && c != '\t') s += c;
+  return s;
+}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_sign(char c) { return c == '+' || c == '-'; }
+}  // namespace
+
+Rd InLine::integer(int w, int& v) {
+  const std::string s = squeeze(take(w));
+  std::size_t i = 0;
+  if (i < s.size() && is_sign(s[i])) ++i;
+  if (s.empty()) {
+    v = 0;
+    return Rd::OK;
+  }
+  if (i == s.size() || s.size() > 10) return Rd::ERROR;
+  for (std::size_t j = i; j < s.size(); ++j)
+    if (!is_digit(s[j])) return Rd::ERROR;
+  const long long x = std::strtoll(s.c_str(), nullptr, 10);
+  if (x > 2147483647LL || x < -2147483648LL) return Rd::ERROR;
+  v = static_cast<int>(x);
+  return Rd::OK;
+}
+
+Rd InLine::fixed(int w, float& v) {
+  const std::string s = squeeze(take(w));
+  if (s.empty()) {
+    v = 0.0f;
+    return Rd::OK;
+  }
+  // [sign] digits [. digits] [exponent]; the exponent is E, e, D or d with an
+  // optionally signed integer, or a sign and an integer.
+  std::string num;
+  std::size_t i = 0;
+  if (is_sign(s[i])) num += s[i++];
+  std::size_t nd = 0;
+  while (i < s.size() && is_digit(s[i])) { num += s[i++]; ++nd; }
+  if (i < s.size() && s[i] == '.') {
+    num += s[i++];
+    while (i < s.size() && is_digit(s[i])) { num += s[i++]; ++nd; }
+  }
+  if (nd == 0) return Rd::ERROR;
+  if (i < s.size()) {
+    const char c = s[i];
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') ++i;
+    else if (!is_sign(c)) return Rd::ERROR;
+    num += 'e';
+    if (i < s.size() && is_sign(s[i])) num += s[i++];
+    if (i == s.size()) return Rd::ERROR;
+    while (i < s.size() && is_digit(s[i])) num += s[i++];
+    if (i != s.size()) return Rd::ERROR;
+  }
+  errno = 0;
+  const float x = std::strtof(num.c_str(), nullptr);
+  if (!std::isfinite(x)) return Rd::ERROR;
+  v = x;
+  return Rd::OK;
+}
+
+// ---- Run control ------------------------------------------------------------------
+
+void init() {
+  CONST_.tty = ::isatty(1) == 1;
+  CONST_.in_tty = ::isatty(0) == 1;
+  if (CONST_.tty) {
+    std::setlocale(LC_CTYPE, "");
+    const char* cs = nl_langinfo(CODESET);
+    CONST_.utf8 = cs != nullptr && std::strcmp(cs, "UTF-8") == 0;
+  }
+  struct sigaction sa {};
+  sa.sa_handler = on_break;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool input_is_terminal() { return CONST_.in_tty; }
+
+void set_command_runner(CommandRunner run) { CONST_.runner = run; }
+
+void pause(std::string_view text) {
+  std::string msg = "\r\nExecution suspended : ";
+  msg += text;
+  msg += "\r\n";
+  write_all(2, msg.data(), msg.size());
+  // The pause is there to let the user run commands: each non-empty line
+  // goes to the system's command interpreter; an empty line (or the end of
+  // input) ends the pause.
+  InLine line;
+  while (line.read() == Rd::OK && !line.text().empty()) {
+    const std::string command(line.text());
+    (CONST_.runner != nullptr ? CONST_.runner : run_shell)(command.c_str());
+  }
+}
+
+[[noreturn]] void end_run(int n) {
+  std::string msg = "\r\nExecution terminated : ";
+  msg += '\0';
+  msg += std::to_string(n);
+  msg += "\r\n";
+  write_all(2, msg.data(), msg.size());
+  if (LINE_OPEN) write_all(1, "\r\n", 2);
+  std::exit(n);
+}
+
+}  // namespace con

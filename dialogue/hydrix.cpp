@@ -1,0 +1,384 @@
+#include "dialogue/hydrix.hpp"
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "derived/derived.hpp"
+#include "dialogue/console.hpp"
+#include "props/props.hpp"
+#include "props/units.hpp"
+
+namespace {
+
+using con::Stmt;
+
+// Driver-only sequences: two 8-character attributes and four cursor moves.
+constexpr std::string_view BRIGHT = "\x1b[1;37m";  // computed value
+constexpr std::string_view NORMAL = "\x1b[0;37m";  // given value
+constexpr std::string_view UP2 = "\x1b[2A";
+constexpr std::string_view FWD65 = "\x1b[65C";
+constexpr std::string_view FWD67 = "\x1b[67C";
+constexpr std::string_view FWD17 = "\x1b[17C";
+
+// Valid argument letters and the slot each one sets.
+constexpr std::string_view LETTERS = "pPtTvVdDhHsSmMcC";
+constexpr std::array<int, 16> LETSLOT = {1, 1, 2, 2, 3, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7};
+
+// Status messages for SUBSW 2 to 6, 38 characters each.
+constexpr std::array<std::string_view, 5> STATMSG = {
+    "All properties known on program entry ",
+    "Insufficient property input           ",
+    "Redundant property input              ",
+    "Invalid property input                ",
+    "Input properties outside program scope",
+};
+
+// Library constants: in2 per ft2, ft-lbf per Btu, the Fahrenheit offset.
+constexpr float IN2FT2 = 144.0f;
+constexpr float FTLBTU = 778.16f;
+constexpr float TOFFS = 32.0f;
+
+struct Argument {
+  char letter = 'a';
+  float value = 0.0f;
+};
+
+// Driver state: one instance for the run.
+struct Dialogue {
+  int KUNITS = 1;     // units code
+  int KENTRY = 0;     // last units entry, made non-negative
+  int NEMPTY = 0;     // empty second entries since the last result block
+  int NREQ = 0;       // requests since the last units entry
+  Argument DEF1, DEF2;        // defaults of the two prompts
+  std::array<Argument, 2> ARGS;  // this request's arguments
+  PropBuffer<1> PROPS{};
+  float V = 0.0f, U = 0.0f, PV = 0.0f, CP = 0.0f, CV = 0.0f, CK = 0.0f;
+  int KSAT = 0;  // shown saturation code
+  std::array<std::string_view, 7> HILITE{};
+  bool LOADED = false;  // loading line shown
+};
+Dialogue DLG;
+
+enum class State { TITLE, UNITS_MENU, UNITS_ENTRY, REQUEST, FIRST_ENTRY, SECOND_PROMPT, SECOND_ENTRY, EVALUATE };
+
+int letter_slot(char c) {
+  const auto i = LETTERS.find(c);
+  return i == std::string_view::npos ? 0 : LETSLOT[i];
+}
+
+// Standard input that is not a terminal cannot be typed at again once it has
+// ended: the run ends there as at the normal end.
+void at_end_of_input() {
+  if (!con::input_is_terminal()) con::end_run(0);
+}
+
+void clear_screen() { Stmt().newline().attr(con::CLRSCR, 5).put(); }
+
+void notes_screen() {
+  Stmt()
+      .newline().attr(con::YELLOW, 5)
+      .sameline().lit("Thermodynamic properties of steam and water (with U, PV, and Cp)")
+      .newline().lit("     Pressure:  0.12 psia (0.827 kPa) to 5000.0 psia (34473.7 kPa) ")
+      .newline().lit("  Temperature: 32.00 F    (0.000 C  ) to 1500.0 F    (  815.5 C  ) ")
+      .newline().attr(con::WHITE, 5)
+      .newline().lit("Notes: 1. Avoid the T,H argument pair at low pressure and high temperature ")
+      .newline().lit("          (S > 1.8 Btu/lb-F). Use with caution below S = 1.7 Btu/lb-F. ")
+      .newline().lit("       2. Properties sought outside the Table range or not within ")
+      .newline().lit("          program capability produce the message \"Input properties outside ")
+      .newline().lit("          program scope\".")
+      .newline().lit("       3. Cv and k not yet available. <press Enter>")
+      .put();
+}
+
+void units_menu() {
+  Stmt st;
+  st.newline().attr(con::CLRSCR, 5).attr(con::YELLOW, 5);
+  st.newline().lit("To exit to DOS repeat <Enter> until units code becomes 0.");
+  st.blankline().lit("     Units code: ").attr(con::WHITE, 5).lit("1").attr(con::YELLOW, 5)
+      .lit(" = English in, English out;");
+  st.newline().blanks(17).attr(con::WHITE, 5).lit("2").attr(con::YELLOW, 5).lit(" = English in,      SI out;");
+  st.newline().blanks(17).attr(con::WHITE, 5).lit("3").attr(con::YELLOW, 5).lit(" =      SI in, English out;");
+  st.newline().blanks(17).attr(con::WHITE, 5).lit("4").attr(con::YELLOW, 5).lit(" =      SI in,      SI out;");
+  st.newline().lit("      Currently;").attr(con::WHITE, 5).integer(DLG.KUNITS, 2).attr(con::YELLOW, 5)
+      .lit(" <Enter> to continue or, when ").attr(con::WHITE, 5).lit("0").attr(con::YELLOW, 5)
+      .lit(" to exit to DOS, or ");
+  st.newline().lit("Enter new value: ").attr(con::WHITE, 5);
+  st.put();
+}
+
+void argument_menu() {
+  Stmt()
+      .newline().attr(con::YELLOW, 5)
+      .sameline().lit("  Saturation line- ").attr(con::WHITE, 5).lit("P,C T,C VD,C H,1 S,C").attr(con::YELLOW, 5)
+      .lit("         C= Sat. code: 1=Liquid; 2=Vapor")
+      .newline().lit("Superheated vapor- ").attr(con::WHITE, 5).lit("P,T P,VD P,H P,S; T,VD T,H T,S; VD,H VD,S; H,S")
+      .attr(con::YELLOW, 5).blanks(14)
+      .newline().lit("  Moisture region- ").attr(con::WHITE, 5).lit("P,VD P,H P,S P,M; T,VD T,H T,S T,M")
+      .attr(con::YELLOW, 5).lit("  Moist.fract. 0.0< M <1.0")
+      .newline().lit(" Subcooled liquid- ").attr(con::WHITE, 5).lit("P,T P,VD P,H P,S").attr(con::YELLOW, 5)
+      .blanks(3).lit("                               VD= V or D")
+      .emptyline()
+      .put();
+}
+
+void prompt(bool first, const Argument& def) {
+  Stmt st;
+  if (first) st.newline(); else st.sameline();
+  st.attr(con::YELLOW, 5);
+  st.sameline()
+      .lit(first ? "Enter a valid argument letter and value (e.g., " : "Enter another argument letter and value (e.g., ")
+      .attr(con::WHITE, 5).lit(first ? "P 530.1 " : "t715    ").attr(con::YELLOW, 5).lit(" <Enter>): ")
+      .attr(con::REVERS, 4).text(std::string_view(&def.letter, 1), 1).fixed(def.value, 12, 6)
+      .attr(con::OFF, 5).attr(con::BOLD, 5).attr(con::WHITE, 5)
+      .put();
+  // Back up to the prompt line, onto the shown default letter.
+  Stmt().newline().text(UP2, 5).text(FWD65, 5).put();
+}
+
+void reposition_rejected() { Stmt().newline().text(UP2, 4).text(FWD67, 5).put(); }
+void reposition_units() { Stmt().newline().text(UP2, 4).text(FWD17, 5).put(); }
+
+// Reads an argument entry: one character, then fixed-point width 11.
+con::Rd read_argument(Argument& arg) {
+  con::InLine line;
+  const con::Rd rd = line.read();
+  if (rd != con::Rd::OK) return rd;
+  arg.letter = line.character();
+  return line.fixed(11, arg.value);
+}
+
+bool acceptable(const Argument& a) { return letter_slot(a.letter) != 0 && a.value > 0.0f; }
+
+int trunc_code(float x) {
+  // Integer part of the saturation code; a value beyond any field is clamped.
+  if (!(std::fabs(x) < 1.0e6f)) return x < 0.0f ? -999999 : 999999;
+  return static_cast<int>(x);
+}
+
+void status_line(int subsw) {
+  Stmt().newline().attr(con::RED, 5).put();
+  Stmt().sameline().tab(49).lit("SUBSW=").integer(subsw, 1).put();
+  // The text is copied through its buffer before it is written.
+  std::array<char, 38> FMT3{};
+  const std::string_view msg = STATMSG[static_cast<std::size_t>(subsw - 2)];
+  for (std::size_t i = 0; i < FMT3.size(); ++i) FMT3[i] = msg[i];
+  Stmt().sameline().lit(std::string_view(FMT3.data(), FMT3.size())).put();
+  Stmt().newline().attr(con::YELLOW, 5).put();
+}
+
+void result_block(bool si) {
+  const Buffer b(DLG.PROPS.data(), 1);
+  Stmt().sameline().attr(con::CYAN, 5).put();
+  Stmt()
+      .sameline().lit("    Press.   Temp.     Volume   Density Enthalpy  Entropy Int.Nrg.  Moist. Sat.")
+      .newline()
+      .lit(si ? "       kPa       C      m3/kg     kg/m3    kJ/kg  kJ/kg-K    kJ/kg  Fract. Code"
+              : "   lb/in2a       F     ft3/lb    lb/ft3   Btu/lb Btu/lb-R   Btu/lb  Fract. Code")
+      .put();
+  const auto& hl = DLG.HILITE;
+  Stmt()
+      .newline()
+      .text(hl[0], 7).blanks(1).fixed(b.at(1, slot::P), 9, 4)
+      .text(hl[1], 7).blanks(1).fixed(b.at(1, slot::T), 7, 2)
+      .text(hl[2], 7).blanks(1).fixed(DLG.V, 10, 5)
+      .text(hl[2], 7).blanks(1).fixed(b.at(1, slot::D), 9, 5)
+      .text(hl[3], 7).blanks(1).fixed(b.at(1, slot::H), 8, 3)
+      .text(hl[4], 7).blanks(1).fixed(b.at(1, slot::S), 8, 5)
+      .text(BRIGHT, 7).blanks(1).fixed(DLG.U, 8, 3)
+      .text(hl[5], 7).blanks(1).fixed(b.at(1, slot::M), 7, 4)
+      .text(hl[6], 7).blanks(1).integer(DLG.KSAT, 4)
+      .attr(con::BOLD, 4).attr(con::CYAN, 5)
+      .put();
+  Stmt()
+      .newline().lit("       Cp= ").attr(con::WHITE, 5).fixed(DLG.CP, 8, 3).attr(con::CYAN, 5)
+      .lit(";     Cv= ").attr(con::WHITE, 5).fixed(DLG.CV, 8, 3).attr(con::CYAN, 5)
+      .lit(si ? " kJ/kg-K" : " Btu/lb-R").lit("   k= ").attr(con::WHITE, 5).fixed(DLG.CK, 7, 3)
+      .attr(con::CYAN, 5).lit(si ? "    PV= " : "  PV= ").attr(con::WHITE, 5).fixed(DLG.PV, 7, 3)
+      .attr(con::CYAN, 5).lit(si ? " kJ/kg" : " Btu/lb").attr(con::YELLOW, 5)
+      .emptyline()
+      .put();
+}
+
+// Start of a request: everything the request computes is reset.
+void reset_request() {
+  STATUS.SUBSW = 0;
+  DLG.ARGS[0].letter = DLG.ARGS[1].letter = ' ';
+  DLG.V = 0.0f;
+  DLG.KSAT = 0;
+  PRPINZ(DLG.PROPS.data(), 1, 1);
+  DLG.CP = DLG.CV = DLG.CK = DLG.PV = 0.0f;
+}
+
+void evaluate() {
+  const Buffer b(DLG.PROPS.data(), 1);
+  for (const auto& a : DLG.ARGS) {
+    const int s = letter_slot(a.letter);
+    if (s != 0) b.at(1, s) = (s == slot::D && (a.letter == 'v' || a.letter == 'V')) ? 1.0f / a.value : a.value;
+  }
+  const bool si_in = DLG.KUNITS == 3 || DLG.KUNITS == 4;
+  const bool si_out = DLG.KUNITS == 2 || DLG.KUNITS == 4;
+  for (int s = 1; s <= 5; ++s) {
+    float& x = b.at(1, s);
+    if (x == NOTGIV) continue;
+    if (s == slot::T && si_in) x = x * UNITS.fin(2) + TOFFS;
+    else x = x * UNITS.fin(s);
+  }
+  for (int s = 1; s <= 6; ++s) DLG.HILITE[static_cast<std::size_t>(s - 1)] = b.at(1, s) != NOTGIV ? NORMAL : BRIGHT;
+  DLG.HILITE[6] = b.at(1, slot::C) != 0.0f ? NORMAL : BRIGHT;
+
+  if (!DLG.LOADED) {
+    DLG.LOADED = true;
+    Stmt().newline().attr(con::MAGENT, 5).sameline().lit("Loading 1967 ASME Steam Tables; wait...").put();
+  }
+  PRPRTY(0, DLG.PROPS.data(), 1, 1, 0);
+  Stmt().sameline().attr(con::WHITE, 5).put();
+
+  const int subsw = STATUS.SUBSW;
+  if (subsw >= 2 && subsw <= 6) {
+    status_line(subsw);
+  } else if (subsw == 1) {
+    DLG.PV = b.at(1, slot::P) * IN2FT2 / (b.at(1, slot::D) * FTLBTU);
+    DLG.U = b.at(1, slot::H) - DLG.PV;
+    PRPSHP(0, DLG.PROPS.data(), DLG.CP);
+    DLG.CV = 0.0f;
+    DLG.CK = 0.0f;
+  }
+  // Any other status (0: the tables could not be loaded) shows the vector as
+  // it stands, with nothing derived from it.
+
+  if (b.at(1, slot::P) != NOTGIV) b.at(1, slot::P) *= UNITS.fout(1);
+  if (si_out && b.at(1, slot::T) != NOTGIV) b.at(1, slot::T) = (b.at(1, slot::T) - TOFFS) * UNITS.fout(2);
+  for (int s = 3; s <= 5; ++s)
+    if (b.at(1, s) != NOTGIV) b.at(1, s) *= UNITS.fout(s);
+  DLG.U *= UNITS.fout(4);
+  DLG.CP *= UNITS.fout(5);
+  DLG.CV *= UNITS.fout(5);
+  DLG.PV *= UNITS.fout(4);
+  DLG.V = 1.0f / b.at(1, slot::D);
+  DLG.KSAT = trunc_code(b.at(1, slot::C));
+
+  result_block(si_out);
+  DLG.U = 0.0f;
+  DLG.NEMPTY = 0;
+}
+
+}  // namespace
+
+void HYDRIX() {
+  con::init();
+  DLG.KUNITS = 1;
+  DLG.NEMPTY = 0;
+  STATUS.DIAGSW = 0;
+  State state = State::TITLE;
+  for (;;) {
+    switch (state) {
+      case State::TITLE: {
+        clear_screen();
+        MSGBOX(1);
+        notes_screen();
+        con::InLine line;
+        int discard = 0;
+        const con::Rd rd = line.read();
+        if (rd == con::Rd::END) at_end_of_input();
+        if (rd == con::Rd::OK && line.integer(1, discard) == con::Rd::ERROR) {
+          reposition_units();
+          state = State::UNITS_ENTRY;
+        } else {
+          state = State::UNITS_MENU;
+        }
+        break;
+      }
+      case State::UNITS_MENU:
+        units_menu();
+        state = State::UNITS_ENTRY;
+        break;
+      case State::UNITS_ENTRY: {
+        con::InLine line;
+        int entry = DLG.KENTRY;
+        const con::Rd rd = line.read();
+        if (rd == con::Rd::END) at_end_of_input();
+        if (rd == con::Rd::OK && line.integer(2, entry) == con::Rd::ERROR) {
+          reposition_units();
+          break;
+        }
+        // Units decision.
+        clear_screen();
+        STATUS.DIAGSW = entry < 0 ? 1 : 0;
+        DLG.KENTRY = entry < 0 ? -entry : entry;
+        if (DLG.KENTRY != 0) DLG.KUNITS = DLG.KENTRY;
+        if (DLG.KUNITS > 4) {
+          state = State::TITLE;
+        } else if (DLG.KENTRY == 0 && (DLG.KUNITS == 0 || DLG.NEMPTY > 2)) {
+          con::end_run(0);
+        } else {
+          PRPCNV(DLG.KUNITS);
+          DLG.NREQ = 0;
+          DLG.DEF1 = DLG.DEF2 = Argument{};
+          state = State::REQUEST;
+        }
+        break;
+      }
+      case State::REQUEST:
+        reset_request();
+        if (DLG.NREQ % 3 == 0) argument_menu();
+        ++DLG.NREQ;
+        prompt(true, DLG.DEF1);
+        state = State::FIRST_ENTRY;
+        break;
+      case State::FIRST_ENTRY: {
+        Argument a = DLG.DEF1;
+        const con::Rd rd = read_argument(a);
+        if (rd == con::Rd::END) {
+          at_end_of_input();
+          state = State::TITLE;
+        } else if (rd == con::Rd::ERROR) {
+          // Read again where the cursor now is.
+        } else if (a.letter == ' ') {
+          DLG.ARGS[0] = DLG.DEF1;
+          state = State::SECOND_PROMPT;
+        } else {
+          DLG.DEF1 = a;
+          if (acceptable(a)) {
+            DLG.ARGS[0] = a;
+            state = State::SECOND_PROMPT;
+          } else {
+            reposition_rejected();
+          }
+        }
+        break;
+      }
+      case State::SECOND_PROMPT:
+        prompt(false, DLG.DEF2);
+        state = State::SECOND_ENTRY;
+        break;
+      case State::SECOND_ENTRY: {
+        Argument a = DLG.DEF2;
+        const con::Rd rd = read_argument(a);
+        if (rd == con::Rd::END) {
+          at_end_of_input();
+          state = State::TITLE;
+        } else if (rd == con::Rd::ERROR) {
+          state = State::SECOND_PROMPT;
+        } else if (a.letter == ' ') {
+          if (DLG.NEMPTY < 99) ++DLG.NEMPTY;
+          if (DLG.NEMPTY > 2) DLG.KUNITS = 0;
+          state = State::TITLE;
+        } else {
+          DLG.DEF2 = a;
+          if (acceptable(a)) {
+            DLG.ARGS[1] = a;
+            state = State::EVALUATE;
+          } else {
+            reposition_rejected();
+          }
+        }
+        break;
+      }
+      case State::EVALUATE:
+        evaluate();
+        state = State::REQUEST;
+        break;
+    }
+  }
+}
