@@ -1,0 +1,76 @@
+// Table set of a tabulated substance and the routines that work on it.
+//
+// Every table is a caller's 1-based, column-major array addressed in place:
+// element (i, j) of a table declared with ld rows lies at (i - 1) + (j - 1) * ld.
+#pragma once
+
+#include <cstdint>
+
+static_assert(sizeof(int) == 4 && sizeof(float) == 4, "the table files hold 32-bit elements");
+
+// Read-only view of a REAL table (ld, ncol).
+class Table {
+ public:
+  constexpr Table(const float* base, int ld) : base_(base), ld_(ld) {}
+  float operator()(int i, int j) const { return base_[(i - 1) + (j - 1) * ld_]; }
+  // The same table seen from row `row` on: that row becomes row 1.
+  Table from(int row) const { return Table(base_ + (row - 1), ld_); }
+  const float* data() const { return base_; }
+  int ld() const { return ld_; }
+
+ private:
+  const float* base_;
+  int ld_;
+};
+
+// Writable view of a REAL work array (ld, ncol), such as an interpolation result.
+class Grid {
+ public:
+  constexpr Grid(float* base, int ld) : base_(base), ld_(ld) {}
+  float& operator()(int i, int j) const { return base_[(i - 1) + (j - 1) * ld_]; }
+  float* data() const { return base_; }
+
+ private:
+  float* base_;
+  int ld_;
+};
+
+// Read-only view of an INTEGER vector (ISOBEG, ISOVAP), 1-based.
+class IntVec {
+ public:
+  constexpr explicit IntVec(const int* base) : base_(base) {}
+  int operator()(int j) const { return base_[j - 1]; }
+  const int* data() const { return base_; }
+
+ private:
+  const int* base_;
+};
+
+// Three-point Lagrange interpolation of columns 1 to M of A (LDA declared rows,
+// rows 1 to NPTS in use) at X in column K. Y is (M, 2): values in column 1,
+// derivatives (LGRNG1 only; LGRNG leaves 0) in column 2. U nonzero prints
+// diagnostics. Status in STATUS.SUBSW (1 success, 2 NPTS < 3, 3 X outside,
+// 4 candidate rows not monotonic); STATUS.E, L, LU, H receive the rows used.
+void LGRNG(const float& X, float* Y, const int& LDA, const int& M, const int& NPTS,
+           const float* A, const int& K, const int& U);
+void LGRNG1(const float& X, float* Y, const int& LDA, const int& M, const int& NPTS,
+            const float* A, const int& K, const int& U);
+
+// Converts slots 1 to 5 of row IROW between SI and English units in place;
+// a slot holding exactly -1.0 is left alone.
+void SI2ENG(float* PROPS, const int& IROW, const int& NROWS);
+void ENG2SI(float* PROPS, const int& IROW, const int& NROWS);
+
+// Evaluates row IROW of PROPS against a table set. Status in STATUS.SUBSW.
+void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI,
+            const float* ISOTAB, const float* SATTAB, const int* ISOBEG, const int* ISOVAP,
+            const int& LDISO, const int& LDSAT, const int& NISOPT, const int& NSAT,
+            const float& PCRIT, const int& JCRIT, const int& JHGMAX);
+
+// Argument-pair inversion: finds P, T, D, H, S (into RESULT(1..5)) of a vapour
+// state given by two slots F < L without pressure, GIVEN(1..5) by slot.
+// F and L may come back renumbered. SUBSW 6 when no state is found.
+void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT,
+            const float* ISOTAB, const float* SATTAB, const int* ISOBEG, const int* ISOVAP,
+            const int& LDISO, const int& LDSAT, const int& NISOPT, const int& NSAT,
+            const int& JCRIT, const int& JHGMAX);
