@@ -1,0 +1,32 @@
+# One obvious way in: `make run`, `make test`. Everything is built with CMake
+# into build/ (build-asan/ for the sanitizer run).
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps build run test sanitize clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build -j$(JOBS)
+
+# Builds everything (the table files included) and starts the program in build/.
+run: build
+	@cd build && ./hydrix
+
+# Builds and runs every test.
+test: build
+	@cd build && ctest --output-on-failure -j$(JOBS)
+
+# The tests again, built with AddressSanitizer and UBSan.
+sanitize: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DHYDRIX_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j$(JOBS)
+	@cd build-asan && ctest --output-on-failure -j$(JOBS)
+
+clean:
+	rm -rf build build-asan

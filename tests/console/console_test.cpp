@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "dialogue/console.hpp"
+
+namespace {
+
+struct FixedCase {
+  const char* name;
+  float value;
+  int w, d;
+  const char* shown;
+};
+
+// Rounding works on the exact decimal expansion of the float; an exact half
+// goes towards zero.
+TEST(FixedField, Cases) {
+  const FixedCase cases[] = {
+      {"float 530.1 shows its binary value", 530.1f, 12, 6, "  530.099976"},
+      {"exact half down", 0.125f, 4, 2, "0.12"},
+      {"exact half down, three digits", 100.375f, 7, 2, " 100.37"},
+      {"above half up", 0.1251f, 4, 2, "0.13"},
+      {"0.5", 0.5f, 8, 3, "   0.500"},
+      {"0.5 width 7", 0.5f, 7, 4, " 0.5000"},
+      {"no room for the zero", 0.5f, 4, 3, ".500"},
+      {"negative to zero has no sign", -0.00001f, 7, 4, " 0.0000"},
+      {"negative just below half", -0.00004f, 9, 4, "   0.0000"},
+      {"negative above half", -0.00006f, 9, 4, "  -0.0001"},
+      {"too wide", 123456.0f, 7, 2, "*******"},
+      {"carry into a new digit", 9.9996f, 6, 3, "10.000"},
+      {"zero decimals keep the point", 715.0f, 5, 0, " 715."},
+      {"zero decimals needs the zero", 0.25f, 2, 0, "0."},
+      {"zero decimals without room", 0.25f, 1, 0, "*"},
+      {"sentinel", 9999.999f, 8, 3, "9999.999"},
+      {"sentinel in kJ/kg-K", 9999.999f * 4.1868f, 8, 3, "********"},
+      {"minus one", -1.0f, 10, 5, "  -1.00000"},
+      {"negative zero", -0.0f, 6, 2, "  0.00"},
+      {"infinity", std::numeric_limits<float>::infinity(), 6, 2, "******"},
+      {"not a number", std::nanf(""), 6, 2, "******"},
+      {"largest float", std::numeric_limits<float>::max(), 8, 2, "********"},
+      {"two degrees Celsius", (212.0f - 32.0f) * 0.5555555f, 7, 2, " 100.00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(con::fixed_field(c.value, c.w, c.d), c.shown) << c.name;
+}
+
+TEST(ExponentField, Cases) {
+  const FixedCase cases[] = {
+      {"example", 123.4567f, 13, 6, " 0.123457E+03"},
+      {"negative", -123.4567f, 13, 6, "-0.123457E+03"},
+      {"small", 0.000123f, 12, 3, "   0.123E-03"},
+      {"zero", 0.0f, 11, 4, " 0.0000E+00"},
+      {"carry raises the exponent", 9.9999f, 10, 3, " 0.100E+02"},
+      {"no room for the zero", 1.5f, 9, 4, ".1500E+01"},
+      {"too narrow", 1.5f, 5, 4, "*****"},
+      {"exact half down", 0.125f, 9, 2, " 0.12E+00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(con::expo_field(c.value, c.w, c.d), c.shown) << c.name;
+}
+
+TEST(TextAndIntegerFields, Cases) {
+  EXPECT_EQ(con::text_field("abc", 5), "  abc");
+  EXPECT_EQ(con::text_field("abcdef", 4), "abcd");
+  EXPECT_EQ(con::text_field(con::attr(con::OFF), 5), std::string("\x1b[0m\0", 5));
+  EXPECT_EQ(con::text_field(con::attr(con::YELLOW), 5), "\x1b[33m");
+  EXPECT_EQ(con::text_field(con::attr(con::CLRSCR), 5), std::string("\x1b[2J\0", 5));
+  EXPECT_EQ(con::text_field("\x1b[2A", 5), " \x1b[2A");
+  EXPECT_EQ(con::int_field(7, 2), " 7");
+  EXPECT_EQ(con::int_field(-7, 2), "-7");
+  EXPECT_EQ(con::int_field(123, 2), "**");
+}
+
+TEST(AttributeTable, EveryEntryPaddedWithNul) {
+  const char* seqs[] = {"\x1b[0m",  "\x1b[4m",  "\x1b[5m",  "\x1b[7m",  "\x1b[8m",
+                        "\x1b[30m", "\x1b[31m", "\x1b[32m", "\x1b[33m", "\x1b[34m",
+                        "\x1b[35m", "\x1b[36m", "\x1b[37m", "\x1b[1m",  "\x1b[2J"};
+  for (int k = 1; k <= 15; ++k) {
+    std::string want(seqs[k - 1]);
+    want.resize(8, '\0');
+    EXPECT_EQ(std::string(con::attr(k)), want) << "entry " << k;
+  }
+}
+
+TEST(Statement, LineControlsAndTab) {
+  con::Stmt st;
+  st.newline().lit("A").sameline().lit("B");
+  EXPECT_EQ(st.bytes(), "\r\nA\rB");
+  con::Stmt blank;
+  blank.blankline().lit("x").emptyline();
+  EXPECT_EQ(blank.bytes(), "\r\n\r\nx\r\n");
+  // Tab to column 49 continues at screen column 48.
+  con::Stmt tab;
+  tab.sameline().tab(49).lit("SUBSW=").integer(3, 1);
+  EXPECT_EQ(tab.bytes(), "\r" + std::string(47, ' ') + "SUBSW=3");
+  // A tab back overwrites what the line already holds.
+  con::Stmt back;
+  back.newline().lit("abcdef").tab(3).lit("X");
+  EXPECT_EQ(back.bytes(), "\r\naXcdef");
+}
+
+struct ReadCase {
+  const char* name;
+  const char* line;
+  con::Rd rd;
+  float value;  // after the read; 99 means unchanged
+};
+
+TEST(FixedInput, Cases) {
+  const ReadCase cases[] = {
+      {"blanks ignored", "  71 5 ", con::Rd::OK, 715.0f},
+      {"tab ignored", "7\t15", con::Rd::OK, 715.0f},
+      {"all blank is zero", "", con::Rd::OK, 0.0f},
+      {"decimal", "530.1", con::Rd::OK, 530.1f},
+      {"sign", "-2.5", con::Rd::OK, -2.5f},
+      {"E exponent", "1.5E2", con::Rd::OK, 150.0f},
+      {"d exponent", "1.5d-1", con::Rd::OK, 0.15f},
+      {"D exponent with sign", "2D+1", con::Rd::OK, 20.0f},
+      {"sign alone starts an exponent", "1.5+2", con::Rd::OK, 150.0f},
+      {"minus alone starts an exponent", "25-1", con::Rd::OK, 2.5f},
+      {"leading point", ".5", con::Rd::OK, 0.5f},
+      {"trailing point", "5.", con::Rd::OK, 5.0f},
+      {"letters", "abc", con::Rd::ERROR, 99.0f},
+      {"exponent without digits", "1e", con::Rd::ERROR, 99.0f},
+      {"exponent sign without digits", "1e+", con::Rd::ERROR, 99.0f},
+      {"point alone", ".", con::Rd::ERROR, 99.0f},
+      {"sign alone", "-", con::Rd::ERROR, 99.0f},
+      {"two points", "1.2.3", con::Rd::ERROR, 99.0f},
+      {"overflow", "1e99", con::Rd::ERROR, 99.0f},
+      {"underflow is zero", "1e-99", con::Rd::OK, 0.0f},
+      {"only the field's width counts", "12345678901999", con::Rd::OK, 12345678901.0f},
+  };
+  for (const auto& c : cases) {
+    con::InLine in;
+    in.set(c.line);
+    float v = 99.0f;
+    EXPECT_EQ(in.fixed(11, v), c.rd) << c.name;
+    EXPECT_EQ(v, c.value) << c.name;
+  }
+}
+
+TEST(ArgumentEntry, CharacterThenValue) {
+  con::InLine in;
+  in.set("P abc");
+  float v = 7.0f;
+  EXPECT_EQ(in.character(), 'P');
+  EXPECT_EQ(in.fixed(11, v), con::Rd::ERROR);
+  EXPECT_EQ(v, 7.0f) << "a read error leaves the value as it was";
+
+  in.set("");
+  EXPECT_EQ(in.character(), ' ');
+  EXPECT_EQ(in.fixed(11, v), con::Rd::OK);
+  EXPECT_EQ(v, 0.0f);
+
+  in.set("t715");
+  EXPECT_EQ(in.character(), 't');
+  EXPECT_EQ(in.fixed(11, v), con::Rd::OK);
+  EXPECT_EQ(v, 715.0f);
+}
+
+TEST(IntegerInput, Cases) {
+  struct {
+    const char* line;
+    int w;
+    con::Rd rd;
+    int value;
+  } const cases[] = {
+      {"12", 1, con::Rd::OK, 1},   {"123", 2, con::Rd::OK, 12}, {"-2", 2, con::Rd::OK, -2},
+      {"", 2, con::Rd::OK, 0},     {" 7", 2, con::Rd::OK, 7},   {"x", 2, con::Rd::ERROR, 55},
+      {"-", 2, con::Rd::ERROR, 55}, {"1.", 2, con::Rd::ERROR, 55}, {"+3", 2, con::Rd::OK, 3},
+  };
+  for (const auto& c : cases) {
+    con::InLine in;
+    in.set(c.line);
+    int v = 55;
+    EXPECT_EQ(in.integer(c.w, v), c.rd) << c.line;
+    EXPECT_EQ(v, c.value) << c.line;
+  }
+}
+
+}  // namespace
