@@ -1,0 +1,518 @@
+// GRIDEV: evaluates one property vector of a tabulated substance from its
+// table set, on the saturation line, in the moisture region, and along and
+// across the isobars in the single-phase regions (the isobar interpolation).
+#include <array>
+#include <utility>
+
+#include "dialogue/console.hpp"
+#include "props/props.hpp"
+#include "tables/tabset.hpp"
+
+namespace {
+
+// The table set of the call, as views over the loader's memory.
+struct Set {
+  Table ISO, SAT;
+  IntVec BEG, VAP;
+  int NISOPT, NSAT, JCRIT, JHGMAX;
+};
+
+// Working storage, one instance for the run.
+struct GridevWork {
+  std::array<float, 5> GIVEN{};  // slots 1 to 5 after the units-in conversion
+  int NGIV = 0;                  // number of given slots
+  int F = 0, L = 0;              // first and last given slot
+  int ICODE = 0;                 // saturation code
+  float XM = 0.0f;               // moisture fraction
+  int ICASE = 0;                 // saturation case 0 to 5
+  float WMIX = 0.0f;             // mixing value of the lever rule
+  std::array<float, 16> Y{};     // result area (8, 2)
+  std::array<float, 10> W{};     // point area (5, 2)
+  std::array<float, 25> CTBL{};  // collected points (5, 5): P, T, D, H, S
+  std::array<float, 20> HTBL{};  // hot-end rows of the window (4, 5)
+  int NPT = 0;                   // points collected
+  int ROWS = 0, ROW1 = 0, NN = 0;
+  int J = 0, JL = 0, JH = 0;
+  int ITRACE = 0;  // interpolation trace: LGRNG's diagnostic switch
+  int STRACE = 0;  // step trace: a pause after each look-up
+};
+GridevWork G;
+
+float& y(int s) { return G.Y[s - 1]; }
+float& w(int s) { return G.W[s - 1]; }
+Grid ctbl() { return Grid(G.CTBL.data(), 5); }
+
+void trace(const char* where) {
+  if (G.STRACE != 0) con::pause(where);
+}
+
+// One look-up: columns 1 to M of the window A (first row passed) at x in column K.
+void look(float x, float* into, int M, int NPTS, const Table& A, int K) {
+  LGRNG(x, into, A.ld(), M, NPTS, A.data(), K, G.ITRACE);
+}
+bool ok() { return STATUS.SUBSW == 1; }
+
+void append(float p, float t, float d, float h, float s) {
+  if (G.NPT >= 5) return;  // never reached: one point per isobar of a 4-row window
+  ++G.NPT;
+  const Grid C = ctbl();
+  C(G.NPT, 1) = p;
+  C(G.NPT, 2) = t;
+  C(G.NPT, 3) = d;
+  C(G.NPT, 4) = h;
+  C(G.NPT, 5) = s;
+}
+void append_w() { append(w(1), w(2), w(3), w(4), w(5)); }
+// A saturated-vapour point, from the vapour columns of a saturation row in Y.
+void append_vapour() { append(y(1), y(2), y(6), y(7), y(8)); }
+
+// Largest density of isobar J's liquid part: water is densest near 39 F, not
+// at the 32 F end.
+float densest(const Set& t, int J) {
+  const int r0 = t.BEG(J);
+  const int r1 = t.VAP(J) > r0 ? t.VAP(J) - 1 : r0;
+  float d = t.ISO(r0, 2);
+  for (int r = r0 + 1; r <= r1; ++r)
+    if (t.ISO(r, 2) > d) d = t.ISO(r, 2);
+  return d;
+}
+
+// The state on the hot-end isotherm whose slot L equals xL, across the hot-end
+// rows of the window's isobars, into W.
+bool hot_end_point(const Set& t, int L, float xL) {
+  const Grid Hr(G.HTBL.data(), 4);
+  int n = 0;
+  for (int J = G.JL; J <= G.JH && n < 4; ++J) {
+    const int hot = t.BEG(J + 1) - 1;
+    ++n;
+    Hr(n, 1) = t.SAT(J, 1);
+    for (int c = 1; c <= 4; ++c) Hr(n, c + 1) = t.ISO(hot, c);
+  }
+  look(xL, G.W.data(), 5, n, Table(G.HTBL.data(), 4), L);
+  trace("In GRIDEV @ 2260.");
+  return ok();
+}
+
+void diagnostics(float P, float xL) {
+  if (G.STRACE == 0) return;
+  const Grid C = ctbl();
+  for (int I = 1; I <= 5; ++I) {
+    con::Stmt s;
+    s.newline().lit(" I= ").integer(I, 1).lit(" CTBL=");
+    for (int c = 1; c <= 5; ++c) s.blanks(1).fixed(C(I, c), 11, 5);
+    s.put();
+  }
+  con::Stmt()
+      .newline()
+      .lit(" K= ")
+      .integer(G.NPT, 1)
+      .lit(" NN= ")
+      .integer(G.NN, 1)
+      .lit(": ROWS= ")
+      .integer(G.ROWS, 1)
+      .lit(" ROW1= ")
+      .integer(G.ROW1, 1)
+      .lit(" D(F)= ")
+      .fixed(P, 9, 4)
+      .lit(" D(L)= ")
+      .fixed(xL, 9, 4)
+      .put();
+}
+
+// Liquid side: collects the points of slot L = xL on the isobars of the window.
+// Returns false on failure.
+bool collect_liquid(const Set& t, int L, float xL) {
+  for (G.J = G.JL; G.J <= G.JH; ++G.J) {
+    const int J = G.J;
+    const bool reached = L == 3 ? xL >= t.SAT(J, 3) : xL <= t.SAT(J, L);
+    if (reached) {
+      const bool in_range = L == 3 ? xL <= densest(t, J) : xL >= t.ISO(t.BEG(J), L - 1);
+      if (!in_range) {
+        if (G.NPT > 0) break;
+        continue;
+      }
+      look(xL, G.W.data() + 1, 4, t.VAP(J) - t.BEG(J), t.ISO.from(t.BEG(J)), L - 1);
+      trace("In GRIDEV @ 1700.");
+      if (ok()) {
+        w(1) = t.SAT(J, 1);
+        append_w();
+        continue;
+      }
+      // A failed look-up (around the density maximum) counts as not reached:
+      // its fallback row is no point of the isobar.
+    }
+    if (G.NPT > 0) continue;
+    if (L == 3 ? xL >= t.SAT(t.JCRIT, 3) : xL <= t.SAT(t.JCRIT, L)) {
+      look(xL, G.W.data(), 5, t.JCRIT, t.SAT, L);
+      trace("In GRIDEV @ 1720.");
+    } else if (L == 3) {
+      return false;
+    } else {
+      look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), L);
+      trace("In GRIDEV @ 1728.");
+    }
+    if (ok()) append_w();
+  }
+  return true;
+}
+
+// Vapour side: as the liquid side, from the saturated-vapour end of each isobar.
+bool collect_vapour(const Set& t, int L, float xL) {
+  for (G.J = G.JL; G.J <= G.JH; ++G.J) {
+    const int J = G.J;
+    const bool reached = L == 3 ? xL <= t.SAT(J, 6) : L == 2 ? xL >= t.SAT(J, 2) : xL >= t.SAT(J, L + 3);
+    if (reached) {
+      const int hot = t.BEG(J + 1) - 1;
+      const bool in_range = L == 3 ? xL >= t.ISO(hot, 2) : xL <= t.ISO(hot, L - 1);
+      if (!in_range) {
+        // Near the hot end the next isobar may end before the value: close the
+        // collection with the point on the hot-end isotherm, as the saturated
+        // vapour closes it at the other end.
+        if (G.NPT < 3 && hot_end_point(t, L, xL)) append_w();
+        break;
+      }
+      look(xL, G.W.data() + 1, 4, t.BEG(J + 1) - t.VAP(J), t.ISO.from(t.VAP(J)), L - 1);
+      trace("In GRIDEV @ 2240.");
+      if (ok()) {
+        w(1) = t.SAT(J, 1);
+        append_w();
+        continue;
+      }
+    }
+    // The isobar falls short: the value lies on its liquid or moisture side.
+    if (J > t.JCRIT) {
+      if (L == 3) {
+        // The vapour-side density rises over the continuation rows.
+        look(xL, G.Y.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 6);
+        trace("In GRIDEV @ 2390.");
+        if (ok()) append_vapour();
+      } else {
+        look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), L);
+        trace("In GRIDEV @ 2390.");
+        if (ok()) append_w();
+      }
+      break;
+    }
+    if (L == 4 && J > t.JHGMAX) {
+      if (G.NPT > 0) continue;
+      look(xL, G.Y.data(), 8, t.JCRIT - t.JHGMAX + 1, t.SAT.from(t.JHGMAX), 7);
+      trace("In GRIDEV @ 2310.");
+      if (ok()) append_vapour();
+      continue;
+    }
+    if (L == 4) {
+      look(xL, G.Y.data(), 8, t.JHGMAX, t.SAT, 7);
+      trace("In GRIDEV @ 2280.");
+      if (ok()) append_vapour();
+      break;
+    }
+    if (L == 2) {
+      look(xL, G.Y.data(), 8, t.JCRIT, t.SAT, 2);
+      trace("In GRIDEV @ 2330.");
+      if (ok()) append_vapour();
+      break;
+    }
+    if (G.NPT > 0) continue;
+    look(xL, G.Y.data(), 8, t.JCRIT, t.SAT, L + 3);
+    trace("In GRIDEV @ 2350.");
+    if (ok()) append_vapour();
+  }
+  return true;
+}
+
+// Isobar interpolation at pressure P for slot L = xL on one side, with the
+// rows E, L, H that the last saturation or continuation look-up published.
+// On success Y(1) to Y(5) hold the state.
+bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
+  const int JE = STATUS.E;
+  G.JL = STATUS.L;
+  G.JH = STATUS.H;
+  // The rows come from a look-up over the saturation or continuation rows;
+  // anything else (a table whose columns do not rise) is refused.
+  if (JE < 0 || JE > t.NSAT || G.JL < 1 || G.JH > t.NSAT || G.JH - G.JL < 1 || G.JH - G.JL > 3)
+    return false;
+
+  if (JE != 0) {
+    if (liquid) {
+      look(xL, G.Y.data() + 1, 4, t.VAP(JE) - t.BEG(JE), t.ISO.from(t.BEG(JE)), L - 1);
+      trace("In GRIDEV @ 1900.");
+    } else {
+      look(xL, G.Y.data() + 1, 4, t.BEG(JE + 1) - t.VAP(JE), t.ISO.from(t.VAP(JE)), L - 1);
+      trace("In GRIDEV @ 3060.");
+    }
+    y(1) = P;
+    return ok();
+  }
+
+  // The saturation look-up sees rows 1 to JCRIT only and the continuation
+  // look-up rows JCRIT to NSAT only: a 3-row window that stops at the critical
+  // row is extended across it, and one at the top of the table downwards.
+  const bool four = G.JH - G.JL == 3;
+  if (G.JH == t.JCRIT) {
+    if (t.NSAT != t.JCRIT && !four) ++G.JH;
+  } else if (G.JL == t.JCRIT) {
+    if (!four && G.JL > 1) --G.JL;
+  } else if (G.JH == t.NSAT && liquid) {
+    if (!four && G.JL > 1) --G.JL;
+  }
+
+  // Below the highest Hg the isobars under its pressure cannot hold the value.
+  if (!liquid && L == 4 && xL < t.SAT(t.JHGMAX, 7) && P >= t.SAT(t.JHGMAX, 1)) {
+    while (G.JL < G.JH && t.SAT(G.JL, 1) < t.SAT(t.JHGMAX, 1)) ++G.JL;
+  }
+
+  G.NPT = 0;
+  if (!(liquid ? collect_liquid(t, L, xL) : collect_vapour(t, L, xL))) return false;
+  if (G.NPT < 3) return false;
+
+  // Two points at the same pressure (a substitute on a tabulated isobar).
+  const Grid C = ctbl();
+  G.ROWS = G.NPT;
+  G.ROW1 = 1;
+  for (int I = 2; I <= G.NPT; ++I) {
+    G.NN = C(I, 1) > 0.0f && C(I, 1) == C(I - 1, 1) ? 1 : 0;
+    if (G.NN != 0) {
+      --G.ROWS;
+      if (I == 2) G.ROW1 = 2;
+    }
+    G.NN = 0;
+  }
+  diagnostics(P, xL);
+  if (G.ROWS < 3) return false;
+
+  look(P, G.Y.data(), 5, G.ROWS, Table(G.CTBL.data(), 5).from(G.ROW1), 1);
+  trace("In GRIDEV @ 7200.");
+  return ok();
+}
+
+// Write-out: the state in Y (with the vapour columns for saturated vapour).
+void finish(const Buffer& b, int IROW, int ISI, bool vapour) {
+  if (!vapour) {
+    for (int s = 1; s <= 5; ++s) b.at(IROW, s) = y(s);
+  } else {
+    b.at(IROW, 1) = y(1);
+    b.at(IROW, 2) = y(2);
+    b.at(IROW, 3) = y(6);
+    b.at(IROW, 4) = y(7);
+    b.at(IROW, 5) = y(8);
+  }
+  b.at(IROW, slot::M) = G.XM;
+  STATUS.SUBSW = 1;
+  if (ISI != 0) ENG2SI(b.data(), IROW, b.rows());
+}
+
+}  // namespace
+
+void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, const float* ISOTAB,
+            const float* SATTAB, const int* ISOBEG, const int* ISOVAP, const int& LDISO,
+            const int& LDSAT, const int& NISOPT, const int& NSAT, const float& /*PCRIT*/,
+            const int& JCRIT, const int& JHGMAX) {
+  const Buffer b(PROPS, NROWS);
+  const Set t{Table(ISOTAB, LDISO), Table(SATTAB, LDSAT), IntVec(ISOBEG), IntVec(ISOVAP),
+              NISOPT, NSAT, JCRIT, JHGMAX};
+  const Table& SAT = t.SAT;
+
+  if (ISI != 0) SI2ENG(PROPS, IROW, NROWS);
+
+  // Given slots: 0.0 or more.
+  G.NGIV = 0;
+  G.F = 0;
+  G.L = 0;
+  for (int s = 1; s <= 5; ++s) {
+    G.GIVEN[s - 1] = b.at(IROW, s);
+    if (G.GIVEN[s - 1] >= 0.0f) {
+      ++G.NGIV;
+      if (G.F == 0) G.F = s;
+      G.L = s;
+    }
+  }
+  if (G.NGIV == 0) {
+    STATUS.SUBSW = 3;
+    return;
+  }
+
+  // Saturation statement: the code's integer part must be 0, 1 or 2.
+  const float code = b.at(IROW, slot::C);
+  if (!(code > -1.0f && code < 3.0f)) {
+    STATUS.SUBSW = 5;
+    return;
+  }
+  G.ICODE = static_cast<int>(code);
+  G.XM = b.at(IROW, slot::M);
+  if (G.XM >= 0.0f && G.NGIV == 5) {
+    STATUS.SUBSW = 2;
+    return;
+  }
+  {
+    constexpr int BAD = -1;
+    int c;
+    if (!(G.XM >= 0.0f)) {
+      c = G.ICODE == 0 ? 0 : G.ICODE == 1 ? 2 : 4;
+      if (G.ICODE == 1) G.XM = 1.0f;
+      if (G.ICODE == 2) G.XM = 0.0f;
+    } else if (G.XM == 0.0f) {
+      c = G.ICODE == 0 ? 5 : G.ICODE == 1 ? BAD : 4;
+    } else if (G.XM < 1.0f) {
+      c = G.ICODE == 0 ? 3 : BAD;
+    } else if (G.XM == 1.0f) {
+      c = G.ICODE == 0 ? 1 : G.ICODE == 1 ? 2 : BAD;
+    } else {
+      c = BAD;
+    }
+    if (c == BAD) {
+      STATUS.SUBSW = 5;
+      return;
+    }
+    G.ICASE = c;
+  }
+  const int CASE = G.ICASE;
+
+  // Count check.
+  const int need = (CASE == 2 || CASE == 3 || CASE == 4) ? 1 : 2;
+  if (G.NGIV < need) {
+    STATUS.SUBSW = 3;
+    return;
+  }
+  if (G.NGIV > need) {
+    STATUS.SUBSW = 4;
+    return;
+  }
+
+  // D,S and H,S are decided by S; a single H keeps F = L = 4.
+  if ((G.F == 3 && G.L == 5) || G.F == 4) std::swap(G.F, G.L);
+  const int F = G.F, L = G.L;
+  const float xF = G.GIVEN[F - 1];
+  const float xL = G.GIVEN[L - 1];
+
+  const auto fail = [] { STATUS.SUBSW = 6; };
+  const auto done = [&](bool vapour) { finish(b, IROW, ISI, vapour); };
+  const auto handover = [&] {
+    if (G.F > G.L) std::swap(G.F, G.L);
+    G.XM = 0.0f;
+    PRPPVR(G.GIVEN.data(), G.F, G.L, G.Y.data(), ISOTAB, SATTAB, ISOBEG, ISOVAP, LDISO, LDSAT,
+           NISOPT, NSAT, JCRIT, JHGMAX);
+    if (STATUS.SUBSW == 6) return;
+    done(false);
+  };
+  const auto side = [&](bool liquid) {
+    if (liquid ? CASE == 5 : CASE == 1) return fail();
+    G.XM = liquid ? 1.0f : 0.0f;
+    if (F == 2) return handover();
+    if (!isobar(t, liquid, xF, L, xL)) return fail();
+    done(false);
+  };
+  // Moisture mixing on the saturation row in Y; wmix is the lever-rule value.
+  const auto mixing = [&](float wmix) {
+    y(3) = 1.0f / y(3);
+    y(6) = 1.0f / y(6);
+    float x;
+    if (CASE == 3) {
+      x = 1.0f - G.XM;
+    } else {
+      x = (y(L) - wmix) / (y(L) - y(L + 3));
+      G.XM = 1.0f - x;
+    }
+    y(L) = xL;
+    for (int s = 3; s <= 5; ++s)
+      if (s != L) y(s) = y(s) - x * (y(s) - y(s + 3));
+    if (L != 3) y(3) = 1.0f / y(3);
+    done(false);
+  };
+  const auto liquid_line = [&] {
+    if (CASE == 5 || CASE == 4) return fail();
+    look(xF, G.Y.data(), 5, JCRIT, SAT, F);
+    trace("In GRIDEV @ 1110.");
+    if (CASE == 2) return done(false);
+    handover();
+  };
+  const auto vapour_line = [&] {
+    if (CASE == 1) return fail();
+    look(xF, G.Y.data(), 8, JCRIT, SAT, F + 3);
+    trace("In GRIDEV @ 0940.");
+    if (CASE == 4) return done(true);
+    handover();
+  };
+  const auto saturation = [&] {
+    look(xF, G.Y.data(), 8, JCRIT, SAT, F);
+    trace("In GRIDEV @ 1200.");
+    if (CASE == 2) return done(false);
+    if (CASE == 4) return done(true);
+    if (CASE == 3) return mixing(0.0f);
+    if (L == 3) {
+      const float Df = y(3), Dg = y(6);
+      if (xL == Df) {
+        if (CASE == 5) return fail();
+        G.XM = 1.0f;
+        return done(false);
+      }
+      if (xL > Df) return side(true);
+      if (xL < Dg) return side(false);
+      if (xL == Dg) {
+        if (CASE == 1) return fail();
+        G.XM = 0.0f;
+        return done(true);
+      }
+      if (CASE == 5 || CASE == 1) return fail();
+      return mixing(1.0f / xL);  // the lever rule on specific volumes
+    }
+    if (xL < y(L)) return side(true);
+    if (xL == y(L)) {
+      if (L == 2) {
+        // P with its saturation temperature leaves the point on the line open.
+        if (CASE == 1) return done(false);
+        if (CASE == 5) return done(true);
+        return fail();
+      }
+      if (CASE == 5) return fail();
+      G.XM = 1.0f;
+      return done(false);
+    }
+    if (L == 2) return side(false);
+    if (xL == y(L + 3)) {
+      if (CASE == 1) return fail();
+      G.XM = 0.0f;
+      return done(true);
+    }
+    if (xL > y(L + 3)) return side(false);
+    if (CASE == 5) return fail();
+    if (F == 2 && L == 4 && xL < 600.0f) return fail();
+    if (CASE == 1) return fail();
+    mixing(xL);
+  };
+  const auto continuation = [&] {
+    if (G.NGIV == 1) return fail();
+    if (xF > SAT(NSAT, F)) return F == 1 ? fail() : handover();
+    look(xF, G.Y.data(), 5, NSAT - JCRIT + 1, SAT.from(JCRIT), F);
+    trace("In GRIDEV @ 1040.");
+    // Rows of the whole SATTAB from here on.
+    STATUS.L += JCRIT - 1;
+    STATUS.H += JCRIT - 1;
+    if (STATUS.E != 0) STATUS.E += JCRIT - 1;
+    const bool liquid = L == 3 ? xL > y(3) : xL < y(L);
+    const bool vapour = L == 3 ? xL < y(3) : xL > y(L);
+    if (liquid) return side(true);
+    if (vapour) return side(false);
+    if (CASE == 0) G.XM = 1.0f;
+    done(false);
+  };
+
+  if (F != 3) {
+    if (xF < SAT(1, F)) return fail();
+    if (xF < SAT(JCRIT, F)) return F <= 2 ? saturation() : liquid_line();
+    if (F == 4 || CASE == 2) return fail();
+    if (F <= 2) return continuation();
+    // F = 5: an entropy at or above the critical-point Sf.
+    if (xF <= SAT(1, 8)) return vapour_line();
+    if (G.NGIV == 1 || CASE == 1) return fail();
+    return handover();
+  }
+  // F = 3: D alone, or the pair D,H.
+  if (xF > SAT(1, 3)) return fail();
+  if (xF >= SAT(JCRIT, 3)) return liquid_line();
+  if (CASE == 2) return fail();
+  if (xF < SAT(1, 6)) {
+    if (G.NGIV == 1 || CASE == 1) return fail();
+    return handover();
+  }
+  vapour_line();
+}

@@ -1,0 +1,233 @@
+// Three-point Lagrange interpolation of a table row: LGRNG, and LGRNG1 with
+// derivatives. All working values are single precision, accumulated in a
+// fixed order so that results are the same on every machine.
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "dialogue/console.hpp"
+#include "props/props.hpp"
+#include "tables/tabset.hpp"
+
+namespace {
+
+// Two abscissae closer than this count as equal; also the zero of the products.
+constexpr float TINY = 1.0E-30f;
+
+// Working storage of the routine, one instance for the run. The row numbers
+// are published on every return, so after a failure they carry what the
+// failing call left (or the previous call's values where it set none).
+struct LgrngWork {
+  int E = 0, L = 0, LU = 0, H = 0;
+};
+LgrngWork LW;
+
+void publish() {
+  STATUS.E = LW.E;
+  STATUS.L = LW.L;
+  STATUS.LU = LW.LU;
+  STATUS.H = LW.H;
+}
+
+void dump(std::string_view name, int LDA, int M, int NPTS, const Table& A, int K, int U) {
+  const int ncol = std::max(M, K);
+  con::Stmt()
+      .newline()
+      .lit("In ")
+      .text(name, 6)
+      .lit(": The variable array A(")
+      .integer(LDA, 4)
+      .lit(",")
+      .integer(ncol, 4)
+      .lit("): ")
+      .lit("U= ")
+      .integer(U, 2)
+      .put();
+  for (int i = 1; i <= NPTS; ++i) {
+    con::Stmt s;
+    s.newline().integer(i, 4);
+    for (int j = 1; j <= ncol; ++j) {
+      if (j > 1 && (j - 1) % 10 == 0) s.newline();
+      s.blanks(1).fixed(A(i, j), 11, 6);
+    }
+    s.put();
+  }
+}
+
+void result_print(std::string_view name, float X, const Grid& Y, int M, int K) {
+  con::Stmt s;
+  s.blankline().lit("In ").text(name, 6).lit(": Interpolation result.");
+  s.newline().lit(" M=").integer(M, 3).lit(" E=").integer(LW.E, 3);
+  s.lit("  L=").integer(LW.L, 3).lit("  LU=").integer(LW.LU, 3).lit("  H=").integer(LW.H, 3);
+  s.lit(" SUBSW=").integer(STATUS.SUBSW, 1);
+  s.newline().lit("  X(").integer(K, 1).lit(")= ").expo(X, 13, 6);
+  s.put();
+  for (int i = 1; i <= M; ++i) {
+    con::Stmt()
+        .newline()
+        .lit("Y(")
+        .integer(i, 1)
+        .lit(",1)= ")
+        .expo(Y(i, 1), 13, 6)
+        .lit("  Y(")
+        .integer(i, 1)
+        .lit(",2)= ")
+        .expo(Y(i, 2), 13, 6)
+        .put();
+  }
+  con::Stmt().newline().emptyline().put();
+}
+
+// The body shared by both entries.
+void interpolate(bool deriv, float X, float* Yp, int LDA, int M, int NPTS, const float* Ap,
+                 int K, int U) {
+  const std::string_view name = deriv ? "LGRNG1" : " LGRNG";
+  const Table A(Ap, LDA);
+  const Grid Y(Yp, M);
+  const auto x = [&](int i) { return A(i, K); };
+
+  if (U != 0) dump(name, LDA, M, NPTS, A, K, U);
+  if (NPTS < 3) {
+    STATUS.SUBSW = 2;
+    publish();
+    return;
+  }
+  STATUS.SUBSW = 1;
+  LW.E = 0;
+  for (int i = 1; i <= M; ++i) Y(i, 1) = Y(i, 2) = 0.0f;
+  bool increasing = true;
+
+  // Candidate set L..H around X: 3 rows at the ends and at an exact match, else 4.
+  bool found = false;
+  if (std::fabs(X - x(1)) < TINY) {
+    LW.E = 1;
+    increasing = !(X > x(2));
+    LW.L = 1;
+    LW.H = 3;
+    found = true;
+  } else {
+    if (X < x(1)) increasing = false;
+    if (X > x(1)) increasing = true;
+    for (int I = 2; I <= NPTS; ++I) {
+      if (std::fabs(X - x(I)) < TINY) {
+        LW.E = I;
+        LW.L = I < NPTS ? I - 1 : NPTS - 2;
+        LW.H = I < NPTS ? I + 1 : NPTS;
+        found = true;
+        break;
+      }
+      if ((increasing && X < x(I)) || (!increasing && X > x(I))) {
+        if (I == NPTS) {
+          LW.L = NPTS - 2;
+          LW.H = NPTS;
+        } else if (I == 2) {
+          LW.L = 1;
+          LW.H = 3;
+        } else {
+          LW.L = I - 2;
+          LW.H = I + 1;
+        }
+        found = true;
+        break;
+      }
+    }
+  }
+  if (!found) {
+    STATUS.SUBSW = 3;
+    publish();
+    return;
+  }
+
+  for (int J = LW.L + 1; J <= LW.H; ++J) {
+    const bool against = increasing ? x(J) <= x(J - 1) : x(J) > x(J - 1);
+    if (std::fabs(x(J) - x(J - 1)) < TINY || against) {
+      // Not a usable set: return the matching row, or else the first candidate row.
+      STATUS.SUBSW = 4;
+      const int r = LW.E != 0 ? LW.E : LW.L;
+      for (int i = 1; i <= M; ++i) Y(i, 1) = A(r, i);
+      if (LW.E == 0 && K <= M) Y(K, 1) = X;
+      if (U != 0) result_print(name, X, Y, M, K);
+      publish();
+      return;
+    }
+  }
+  LW.LU = LW.L;
+  // Of four candidates, the third row lies beyond the bracketing row nearer to
+  // X; a tie keeps the lower rows.
+  if (LW.H - LW.L == 3) {
+    const float d1 = std::fabs(X - x(LW.L + 1));
+    const float d2 = std::fabs(X - x(LW.L + 2));
+    if (d1 > d2) LW.LU = LW.L + 1;
+  }
+
+  const bool exact = LW.E != 0;
+  if (!(exact && !deriv)) {
+    const int r[3] = {LW.LU, LW.LU + 1, LW.LU + 2};
+    float xs[3], d[3], w[3], den[3], c[3];
+    for (int m = 0; m < 3; ++m) {
+      xs[m] = x(r[m]);
+      d[m] = X - xs[m];
+    }
+    float P = 1.0f;
+    for (int m = 0; m < 3; ++m)
+      if (std::fabs(d[m]) >= TINY) P = P * d[m];
+    for (int m = 0; m < 3; ++m) {
+      if (!exact) {
+        w[m] = P / d[m];
+      } else {
+        w[m] = std::fabs(d[m]) <= TINY ? P : 0.0f;
+      }
+    }
+    den[0] = (xs[0] - xs[1]) * (xs[0] - xs[2]);
+    den[1] = (xs[1] - xs[0]) * (xs[1] - xs[2]);
+    den[2] = (xs[2] - xs[0]) * (xs[2] - xs[1]);
+    for (int m = 0; m < 3; ++m) c[m] = w[m] / den[m];
+
+    if (deriv) {
+      float e[3];
+      for (int m = 0; m < 3; ++m) {
+        float g;
+        if (std::fabs(w[m]) >= TINY) {
+          // Derivative of the product of (X - xj) over j != m, terms in rising j.
+          g = 0.0f;
+          for (int j = 0; j < 3; ++j)
+            if (j != m) g = g + w[m] / d[j];
+        } else {
+          g = P / d[m];
+        }
+        e[m] = g / den[m];
+      }
+      for (int i = 1; i <= M; ++i) {
+        float s = 0.0f;
+        for (int m = 0; m < 3; ++m) s = s + e[m] * A(r[m], i);
+        Y(i, 2) = s;
+      }
+      if (K <= M) Y(K, 2) = 1.0f;
+    }
+    if (!exact) {
+      for (int i = 1; i <= M; ++i) {
+        float s = 0.0f;
+        for (int m = 0; m < 3; ++m) s = s + c[m] * A(r[m], i);
+        Y(i, 1) = s;
+      }
+      if (K <= M) Y(K, 1) = X;
+    }
+  }
+  if (exact) {
+    for (int i = 1; i <= M; ++i) Y(i, 1) = A(LW.E, i);
+  }
+  if (U != 0) result_print(name, X, Y, M, K);
+  publish();
+}
+
+}  // namespace
+
+void LGRNG(const float& X, float* Y, const int& LDA, const int& M, const int& NPTS,
+           const float* A, const int& K, const int& U) {
+  interpolate(false, X, Y, LDA, M, NPTS, A, K, U);
+}
+
+void LGRNG1(const float& X, float* Y, const int& LDA, const int& M, const int& NPTS,
+            const float* A, const int& K, const int& U) {
+  interpolate(true, X, Y, LDA, M, NPTS, A, K, U);
+}

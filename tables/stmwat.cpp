@@ -1,0 +1,212 @@
+// Loaders of the tabulated substances: STMWAT (steam and water, STEAM.BIN) and
+// MTHNOL (methanol, METHANOL.BIN). Each reads its file on the first call into
+// its memory area, then on every call derives JCRIT and JHGMAX, fills the
+// limits block and hands the row to GRIDEV.
+#include <bit>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "dialogue/console.hpp"
+#include "props/props.hpp"
+#include "tables/limits.hpp"
+#include "tables/loaders.hpp"
+#include "tables/tabset.hpp"
+
+LimitsBlock LIMITS;
+
+namespace {
+
+constexpr int RECLEN = 1024;             // bytes per record
+constexpr int RECELEM = RECLEN / 4;      // elements per record
+
+// I/O status numbers shown in the error lines, besides the system's errno.
+constexpr int IOS_END = -1;     // the record does not exist: the file is too short
+constexpr int IOS_BADIDX = 99;  // ISOBEG/ISOVAP point outside ISOTAB or do not rise
+
+// Memory area of a substance: ISOTAB, SATTAB, ISOBEG, ISOVAP one after another,
+// then whatever the last record adds; the file is this area byte for byte.
+template <int LDISO, int LDSAT, int NTAIL>
+struct Area {
+  float ISOTAB[LDISO * 4];
+  float SATTAB[LDSAT * 8];
+  std::int32_t ISOBEG[LDSAT];
+  std::int32_t ISOVAP[LDSAT];
+  std::int32_t TAIL[NTAIL];
+};
+template <int LDISO, int LDSAT>
+struct Area<LDISO, LDSAT, 0> {
+  float ISOTAB[LDISO * 4];
+  float SATTAB[LDSAT * 8];
+  std::int32_t ISOBEG[LDSAT];
+  std::int32_t ISOVAP[LDSAT];
+};
+
+using SteamArea = Area<7500, 200, 0>;
+using MethArea = Area<250, 40, 136>;
+static_assert(sizeof(SteamArea) == 125 * RECLEN && offsetof(SteamArea, SATTAB) == 120000 &&
+              offsetof(SteamArea, ISOBEG) == 126400 && offsetof(SteamArea, ISOVAP) == 127200);
+static_assert(sizeof(MethArea) == 6 * RECLEN && offsetof(MethArea, SATTAB) == 4000 &&
+              offsetof(MethArea, ISOBEG) == 5280 && offsetof(MethArea, ISOVAP) == 5440);
+
+// Constants of a substance and the state of its loader.
+template <class AreaT>
+struct Substance {
+  std::string_view name;     // routine name in the messages
+  const char* file;
+  std::string_view loaded;   // confirmation line
+  int LDISO, LDSAT, NISOPT, NSAT;
+  float PCRIT;
+  int NREC;
+  int LOADED = 0;   // a load has been begun
+  int USABLE = 0;   // the load succeeded
+  int IOSTAT = 0;   // status of the last file operation
+  int JCRIT = 0, JHGMAX = 0;
+  AreaT area{};
+};
+
+Substance<SteamArea> STEAM{"STMWAT", "STEAM.BIN",
+                           "STMWAT has loaded the ASME 1967 Steam Tables into memory.",
+                           7500, 200, 7295, 188, 3208.2f, 125};
+Substance<MethArea> METH{"MTHNOL", "METHANOL.BIN",
+                         "MTHNOL has loaded the Methanol tables into memory.",
+                         250, 40, 198, 33, 1156.2f, 6};
+
+// The file channel both loaders share; the file stays open after a load.
+std::FILE* CHANNEL = nullptr;
+
+void error_line(std::string_view name, std::string_view what, int ios) {
+  con::Stmt()
+      .newline()
+      .lit("In ")
+      .lit(name)
+      .lit(": Error in ")
+      .lit(what)
+      .lit(" the properties file; (")
+      .integer(ios, 4)
+      .lit(").")
+      .put();
+}
+
+template <class T>
+void from_little_endian(T* p, int n) {
+  if constexpr (std::endian::native == std::endian::big) {
+    for (int i = 0; i < n; ++i) {
+      const auto u = std::bit_cast<std::uint32_t>(p[i]);
+      p[i] = std::bit_cast<T>((u >> 24) | ((u >> 8) & 0xFF00u) | ((u << 8) & 0xFF0000u) | (u << 24));
+    }
+  }
+}
+
+// Every isobar must lie within the rows in use: ISOBEG(1..NSAT+1) within
+// 1..NISOPT+1 and rising, each ISOVAP(J) within its isobar.
+template <class AreaT>
+bool indices_valid(const Substance<AreaT>& s) {
+  const IntVec ISOBEG(s.area.ISOBEG), ISOVAP(s.area.ISOVAP);
+  for (int J = 1; J <= s.NSAT + 1; ++J) {
+    if (ISOBEG(J) < 1 || ISOBEG(J) > s.NISOPT + 1) return false;
+    if (J > 1 && ISOBEG(J) <= ISOBEG(J - 1)) return false;
+  }
+  for (int J = 1; J <= s.NSAT; ++J)
+    if (ISOVAP(J) < ISOBEG(J) || ISOVAP(J) > ISOBEG(J + 1)) return false;
+  return true;
+}
+
+template <class AreaT>
+bool load(Substance<AreaT>& s) {
+  if (CHANNEL != nullptr) {
+    const int rc = std::fclose(CHANNEL);
+    CHANNEL = nullptr;
+    if (rc != 0) {
+      s.IOSTAT = errno;
+      error_line(s.name, "opening", s.IOSTAT);
+      return false;
+    }
+  }
+  errno = 0;
+  CHANNEL = std::fopen(s.file, "rb");
+  if (CHANNEL == nullptr) {
+    s.IOSTAT = errno;
+    error_line(s.name, "opening", s.IOSTAT);
+    return false;
+  }
+  auto* bytes = reinterpret_cast<unsigned char*>(&s.area);
+  for (int r = 1; r <= s.NREC; ++r) {
+    errno = 0;
+    std::size_t got = 0;
+    if (std::fseek(CHANNEL, static_cast<long>(r - 1) * RECLEN, SEEK_SET) == 0)
+      got = std::fread(bytes + static_cast<std::size_t>(r - 1) * RECLEN, 1, RECLEN, CHANNEL);
+    if (got != RECLEN) {
+      s.IOSTAT = std::ferror(CHANNEL) && errno != 0 ? errno : IOS_END;
+      error_line(s.name, "reading", s.IOSTAT);
+      return false;
+    }
+  }
+  from_little_endian(s.area.ISOTAB, s.LDISO * 4);
+  from_little_endian(s.area.SATTAB, s.LDSAT * 8);
+  from_little_endian(s.area.ISOBEG, s.LDSAT);
+  from_little_endian(s.area.ISOVAP, s.LDSAT);
+  s.IOSTAT = 0;
+  if (!indices_valid(s)) {
+    s.IOSTAT = IOS_BADIDX;
+    error_line(s.name, "reading", s.IOSTAT);
+    return false;
+  }
+  return true;
+}
+
+template <class AreaT>
+void serve(Substance<AreaT>& s, float* PROPS, const int& IROW, const int& NROWS, const int& ISI) {
+  if (s.LOADED == 0) {
+    s.LOADED = 1;
+    STATUS.SUBSW = 0;
+    if (!load(s)) {
+      STATUS.ERRFLG = 1;
+      return;
+    }
+    s.USABLE = 1;
+    STATUS.SUBSW = 1;
+    con::Stmt().newline().lit(s.loaded).emptyline().put();
+  }
+  // After a failed load the memory area holds nothing to evaluate against.
+  if (s.USABLE == 0) {
+    STATUS.SUBSW = 0;
+    return;
+  }
+
+  const Table SATTAB(s.area.SATTAB, s.LDSAT);
+  s.JCRIT = s.NSAT;
+  for (int J = 1; J <= s.NSAT; ++J) {
+    if (SATTAB(J, 1) >= s.PCRIT) {
+      s.JCRIT = J;
+      break;
+    }
+  }
+  s.JHGMAX = s.JCRIT;
+  for (int J = 2; J <= s.JCRIT; ++J) {
+    if (SATTAB(J, 7) <= SATTAB(J - 1, 7)) {
+      s.JHGMAX = J - 1;
+      break;
+    }
+  }
+  LIMITS.PCTAB = SATTAB(s.JCRIT, 1);
+  LIMITS.DGCRIT = SATTAB(s.JCRIT, 6);
+  LIMITS.SFCRIT = SATTAB(s.JCRIT, 5);
+  LIMITS.PROW2 = SATTAB(2, 1);
+  LIMITS.PNEXT = SATTAB(s.NSAT - 1, 1);
+
+  GRIDEV(PROPS, IROW, NROWS, ISI, s.area.ISOTAB, s.area.SATTAB, s.area.ISOBEG, s.area.ISOVAP,
+         s.LDISO, s.LDSAT, s.NISOPT, s.NSAT, s.PCRIT, s.JCRIT, s.JHGMAX);
+}
+
+}  // namespace
+
+void STMWAT(float* PROPS, const int& IROW, const int& NROWS, const int& ISI) {
+  serve(STEAM, PROPS, IROW, NROWS, ISI);
+}
+
+void MTHNOL(float* PROPS, const int& IROW, const int& NROWS, const int& ISI) {
+  serve(METH, PROPS, IROW, NROWS, ISI);
+}

@@ -1,0 +1,240 @@
+// LGRNG/LGRNG1: candidate rows, the tie rule, statuses and exact reproduction
+// of a quadratic; SI2ENG/ENG2SI.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "props/props.hpp"
+#include "tables/tabset.hpp"
+
+namespace {
+
+// Five points, column-major (LDA 6, one spare row): x rising, a quadratic of x,
+// x falling, and two columns with a repeated abscissa.
+constexpr int LDA = 6;
+float quad(float x) { return 2.0f * x * x - 3.0f * x + 1.0f; }
+std::array<float, LDA * 5> table() {
+  std::array<float, LDA * 5> a{};
+  const float rising[5] = {1, 2, 3, 4, 5};
+  const float falling[5] = {10, 8, 6, 4, 2};
+  const float repeat[5] = {1, 2, 2, 4, 5};
+  const float zigzag[5] = {1, 3, 2, 4, 5};
+  for (int i = 0; i < 5; ++i) {
+    a[i] = rising[i];
+    a[i + LDA] = quad(rising[i]);
+    a[i + 2 * LDA] = falling[i];
+    a[i + 3 * LDA] = repeat[i];
+    a[i + 4 * LDA] = zigzag[i];
+  }
+  a[5] = a[5 + LDA] = a[5 + 2 * LDA] = 99.0f;  // spare row, never read
+  return a;
+}
+
+struct Rows {
+  int E, L, LU, H;
+};
+
+struct Case {
+  const char* name;
+  float X;
+  int K;  // abscissa column
+  int status;
+  Rows rows;
+};
+
+// Interpolates columns 1 and 2 (M = 2) of the five points at X in column K.
+std::array<float, 4> run(bool deriv, float X, int K, int M = 2, int NPTS = 5) {
+  static const auto A = table();
+  std::array<float, 4> Y{7, 7, 7, 7};
+  STATUS.SUBSW = 9;
+  if (deriv)
+    LGRNG1(X, Y.data(), LDA, M, NPTS, A.data(), K, 0);
+  else
+    LGRNG(X, Y.data(), LDA, M, NPTS, A.data(), K, 0);
+  return Y;
+}
+
+TEST(Lgrng, CandidateRowsAndStatus) {
+  const Case cases[] = {
+      {"exact at the first row", 1.0f, 1, 1, {1, 1, 1, 3}},
+      {"exact at the last row", 5.0f, 1, 1, {5, 3, 3, 5}},
+      {"exact inside", 3.0f, 1, 1, {3, 2, 2, 4}},
+      {"between rows 1 and 2", 1.5f, 1, 1, {0, 1, 1, 3}},
+      {"between the last two rows", 4.5f, 1, 1, {0, 3, 3, 5}},
+      {"inside, nearer the upper row", 2.8f, 1, 1, {0, 1, 2, 4}},
+      {"inside, nearer the lower row", 2.2f, 1, 1, {0, 1, 1, 4}},
+      {"inside, midway takes the lower rows", 2.5f, 1, 1, {0, 1, 1, 4}},
+      {"falling column, midway", 7.0f, 3, 1, {0, 1, 1, 4}},
+      {"falling column, nearer row 3", 6.5f, 3, 1, {0, 1, 2, 4}},
+      {"falling column, exact at the first row", 10.0f, 3, 1, {1, 1, 1, 3}},
+      {"equal abscissae among the candidates", 1.5f, 4, 4, {0, 1, -1, 3}},
+      {"exact match on rows that are not monotonic", 3.0f, 5, 4, {2, 1, -1, 3}},
+  };
+  for (const Case& c : cases) {
+    STATUS.LU = -1;
+    run(false, c.X, c.K);
+    EXPECT_EQ(STATUS.SUBSW, c.status) << c.name;
+    EXPECT_EQ(STATUS.E, c.rows.E) << c.name;
+    EXPECT_EQ(STATUS.L, c.rows.L) << c.name;
+    if (c.rows.LU >= 0) {
+      EXPECT_EQ(STATUS.LU, c.rows.LU) << c.name;
+    }
+    EXPECT_EQ(STATUS.H, c.rows.H) << c.name;
+  }
+}
+
+TEST(Lgrng, ExactMatchCopiesTheRow) {
+  const auto Y = run(false, 4.0f, 1);
+  EXPECT_EQ(Y[0], 4.0f);
+  EXPECT_EQ(Y[1], quad(4.0f));
+  EXPECT_EQ(Y[2], 0.0f);
+  EXPECT_EQ(Y[3], 0.0f);
+}
+
+TEST(Lgrng, QuadraticReproducedWithItsSlope) {
+  for (float X : {1.25f, 2.5f, 2.8f, 3.0f, 4.9f, 5.0f}) {
+    const auto V = run(false, X, 1);
+    EXPECT_EQ(V[0], X) << X;
+    EXPECT_NEAR(V[1], quad(X), 2e-6f * (1.0f + quad(X))) << X;
+    EXPECT_EQ(V[2], 0.0f) << X;
+    EXPECT_EQ(V[3], 0.0f) << X;
+    const auto D = run(true, X, 1);
+    EXPECT_EQ(STATUS.SUBSW, 1);
+    EXPECT_NEAR(D[1], quad(X), 2e-6f * (1.0f + quad(X))) << X;
+    EXPECT_EQ(D[2], 1.0f) << X;  // the abscissa's own slope
+    EXPECT_NEAR(D[3], 4.0f * X - 3.0f, 2e-5f) << X;
+  }
+}
+
+TEST(Lgrng, FallingColumnInterpolates) {
+  // Column 2 against column 3 (x falling 10..2 while y rises): y = quad(6 - x/2).
+  const auto Y = run(true, 7.0f, 3);
+  EXPECT_EQ(STATUS.SUBSW, 1);
+  EXPECT_NEAR(Y[1], quad(2.5f), 1e-5f);
+  EXPECT_NEAR(Y[3], -0.5f * (4.0f * 2.5f - 3.0f), 1e-5f);
+}
+
+TEST(Lgrng, OutsideTheColumnGivesZeros) {
+  for (float X : {0.5f, 5.5f}) {
+    const auto Y = run(true, X, 1);
+    EXPECT_EQ(STATUS.SUBSW, 3) << X;
+    EXPECT_EQ(STATUS.E, 0) << X;
+    for (float v : Y) EXPECT_EQ(v, 0.0f) << X;
+  }
+}
+
+TEST(Lgrng, FallbackRowsOfStatus4) {
+  // No exact match: the first candidate row, with the abscissa set to X.
+  auto Y = run(true, 1.5f, 4);
+  EXPECT_EQ(STATUS.SUBSW, 4);
+  EXPECT_EQ(Y[0], 1.0f);
+  EXPECT_EQ(Y[1], quad(1.0f));
+  EXPECT_EQ(Y[2], 0.0f);
+  EXPECT_EQ(Y[3], 0.0f);
+  // With an exact match: the matching row; column K (5) is beyond M.
+  Y = run(true, 3.0f, 5);
+  EXPECT_EQ(STATUS.SUBSW, 4);
+  EXPECT_EQ(Y[0], 2.0f);
+  EXPECT_EQ(Y[1], quad(2.0f));
+  EXPECT_EQ(Y[2], 0.0f);
+  EXPECT_EQ(Y[3], 0.0f);
+}
+
+TEST(Lgrng, TooFewPointsLeavesYAlone) {
+  const auto Y = run(true, 1.5f, 1, 2, 2);
+  EXPECT_EQ(STATUS.SUBSW, 2);
+  for (float v : Y) EXPECT_EQ(v, 7.0f);
+}
+
+TEST(Lgrng, AbscissaBeyondMIsSearchedNotReturned) {
+  // M = 1 with K = 3: Y is (1, 2); only Y(1,1) and Y(1,2) exist.
+  static const auto A = table();
+  std::array<float, 3> Y{7, 7, 7};
+  LGRNG1(7.0f, Y.data(), LDA, 1, 5, A.data(), 3, 0);
+  EXPECT_EQ(STATUS.SUBSW, 1);
+  EXPECT_NEAR(Y[0], 2.5f, 1e-6f);
+  EXPECT_NEAR(Y[1], -0.5f, 1e-6f);
+  EXPECT_EQ(Y[2], 7.0f);
+}
+
+TEST(Lgrng, DiagnosticsNameTheEntry) {
+  const float A[6] = {1, 2, 3, 1, 4, 9};  // (3, 2): x and x squared
+  std::array<float, 4> Y{};
+  testing::internal::CaptureStdout();
+  LGRNG(2.0f, Y.data(), 3, 2, 3, A, 1, 1);
+  const std::string plain = testing::internal::GetCapturedStdout();
+  const std::string expected =
+      "\r\nIn  LGRNG: The variable array A(   3,   2): U=  1"
+      "\r\n   1    1.000000    1.000000"
+      "\r\n   2    2.000000    4.000000"
+      "\r\n   3    3.000000    9.000000"
+      "\r\n\r\nIn  LGRNG: Interpolation result."
+      "\r\n M=  2 E=  2  L=  1  LU=  1  H=  3 SUBSW=1"
+      "\r\n  X(1)=  0.200000E+01"
+      "\r\nY(1,1)=  0.200000E+01  Y(1,2)=  0.000000E+00"
+      "\r\nY(2,1)=  0.400000E+01  Y(2,2)=  0.000000E+00"
+      "\r\n\r\n";
+  EXPECT_EQ(plain, expected);
+  testing::internal::CaptureStdout();
+  LGRNG1(2.0f, Y.data(), 3, 2, 3, A, 1, 1);
+  const std::string deriv = testing::internal::GetCapturedStdout();
+  EXPECT_NE(deriv.find("In LGRNG1: The variable array"), std::string::npos);
+  EXPECT_NE(deriv.find("In LGRNG1: Interpolation result."), std::string::npos);
+  EXPECT_NE(deriv.find("Y(2,2)=  0.400000E+01"), std::string::npos);
+}
+
+// ---- SI2ENG / ENG2SI -----------------------------------------------------------------
+
+std::array<float, 14> row2(float p, float t, float d, float h, float s) {
+  // A two-row buffer; row 2 holds the vector, row 1 and slots 6, 7 are canaries.
+  std::array<float, 14> b{};
+  b.fill(5.5f);
+  const float v[5] = {p, t, d, h, s};
+  for (int k = 0; k < 5; ++k) b[1 + 2 * k] = v[k];
+  return b;
+}
+
+TEST(Si2eng, TemperatureOffsetAndFactor) {
+  auto b = row2(100.0f, 100.0f, -1.0f, -1.0f, -1.0f);
+  SI2ENG(b.data(), 2, 2);
+  EXPECT_EQ(b[3], 212.00002f);
+  EXPECT_EQ(b[1], 100.0f / 6.8947573f);
+  b = row2(-1.0f, 0.0f, -1.0f, -1.0f, -1.0f);
+  SI2ENG(b.data(), 2, 2);
+  EXPECT_EQ(b[3], 32.0f);
+  b = row2(-1.0f, 212.0f, -1.0f, -1.0f, -1.0f);
+  ENG2SI(b.data(), 2, 2);
+  EXPECT_EQ(b[3], 99.99999f);
+  b = row2(-1.0f, 32.0f, -1.0f, -1.0f, -1.0f);
+  ENG2SI(b.data(), 2, 2);
+  EXPECT_EQ(b[3], 0.0f);
+  // 31 F becomes the marker on its first step and is not scaled.
+  b = row2(-1.0f, 31.0f, -1.0f, -1.0f, -1.0f);
+  ENG2SI(b.data(), 2, 2);
+  EXPECT_EQ(b[3], -1.0f);
+}
+
+TEST(Si2eng, MarkersAndOtherSlotsUntouched) {
+  auto b = row2(-1.0f, -1.0f, -1.0f, -1.0f, -1.0f);
+  const auto before = b;
+  SI2ENG(b.data(), 2, 2);
+  EXPECT_EQ(b, before);
+  ENG2SI(b.data(), 2, 2);
+  EXPECT_EQ(b, before);
+  // A negative value other than the marker is converted.
+  b = row2(-2.0f, -1.0f, -1.0f, -1.0f, -1.0f);
+  SI2ENG(b.data(), 2, 2);
+  EXPECT_EQ(b[1], -2.0f / 6.8947573f);
+}
+
+TEST(Si2eng, RoundTrip) {
+  auto b = row2(1000.0f, 150.0f, 900.0f, 2500.0f, 7.0f);
+  const auto before = b;
+  SI2ENG(b.data(), 2, 2);
+  ENG2SI(b.data(), 2, 2);
+  for (int k = 0; k < 14; ++k) EXPECT_NEAR(b[k], before[k], 2e-6f * before[k] + 1e-5f) << k;
+  for (int k : {0, 2, 4, 6, 8, 10, 11, 12, 13}) EXPECT_EQ(b[k], 5.5f) << k;
+}
+
+}  // namespace
