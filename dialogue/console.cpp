@@ -26,7 +26,7 @@ struct ConsoleState {
   bool tty = false;    // standard output is a terminal
   bool utf8 = false;   // ... whose character set is UTF-8
   bool in_tty = false;
-  CommandRunner runner = nullptr;
+  Hooks hooks;
 };
 ConsoleState CONST_;
 
@@ -35,6 +35,10 @@ ConsoleState CONST_;
 volatile std::sig_atomic_t LINE_OPEN = 0;
 
 void write_all(int fd, const char* p, std::size_t n) {
+  if (CONST_.hooks.put != nullptr) {
+    CONST_.hooks.put(fd, p, n);
+    return;
+  }
   while (n > 0) {
     const ssize_t k = ::write(fd, p, n);
     if (k < 0) {
@@ -269,9 +273,15 @@ Rd InLine::read() {
   bool any = false;
   for (;;) {
     char c = 0;
-    const ssize_t k = ::read(0, &c, 1);
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) break;  // end of input (or an unreadable input, taken as its end)
+    if (CONST_.hooks.getbyte != nullptr) {
+      const int b = CONST_.hooks.getbyte();
+      if (b < 0) break;
+      c = static_cast<char>(b);
+    } else {
+      const ssize_t k = ::read(0, &c, 1);
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) break;  // end of input (or an unreadable input, taken as its end)
+    }
     any = true;
     if (c == '\n') break;
     if (len_ < text_.size()) text_[len_++] = c;
@@ -380,9 +390,9 @@ void init() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-bool input_is_terminal() { return CONST_.in_tty; }
+bool input_is_terminal() { return CONST_.hooks.getbyte == nullptr && CONST_.in_tty; }
 
-void set_command_runner(CommandRunner run) { CONST_.runner = run; }
+void set_hooks(const Hooks& hooks) { CONST_.hooks = hooks; }
 
 void pause(std::string_view text) {
   std::string msg = "\r\nExecution suspended : ";
@@ -395,7 +405,7 @@ void pause(std::string_view text) {
   InLine line;
   while (line.read() == Rd::OK && !line.text().empty()) {
     const std::string command(line.text());
-    (CONST_.runner != nullptr ? CONST_.runner : run_shell)(command.c_str());
+    (CONST_.hooks.run != nullptr ? CONST_.hooks.run : run_shell)(command.c_str());
   }
 }
 
@@ -406,6 +416,7 @@ void pause(std::string_view text) {
   msg += "\r\n";
   write_all(2, msg.data(), msg.size());
   if (LINE_OPEN) write_all(1, "\r\n", 2);
+  if (CONST_.hooks.quit != nullptr) CONST_.hooks.quit(n);
   std::exit(n);
 }
 

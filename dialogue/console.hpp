@@ -101,9 +101,15 @@ class InLine {
 void init();
 // Pause with a text: a non-empty line typed is run as a command, an empty one ends it.
 void pause(std::string_view text);
-// Replaces the runner of pause commands (the system shell); nullptr restores it.
-using CommandRunner = void (*)(const char* command);
-void set_command_runner(CommandRunner run);
+// The console's ends, replaceable for fuzzing and tests; a null member keeps
+// the real one (standard input and output, process exit, the system shell).
+struct Hooks {
+  int (*getbyte)() = nullptr;                               // next input byte, -1 at the end
+  void (*put)(int fd, const char* p, std::size_t n) = nullptr;  // output to fd 1 or 2
+  void (*quit)(int status) = nullptr;                       // end of the run; must not return
+  void (*run)(const char* command) = nullptr;               // a command typed at a pause
+};
+void set_hooks(const Hooks& hooks);
 // Ends the run with status code n.
 [[noreturn]] void end_run(int n);
 // True when standard input is a terminal.

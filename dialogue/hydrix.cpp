@@ -267,8 +267,7 @@ void evaluate() {
 
 void HYDRIX() {
   con::init();
-  DLG.KUNITS = 1;
-  DLG.NEMPTY = 0;
+  DLG = Dialogue{};
   STATUS.DIAGSW = 0;
   State state = State::TITLE;
   for (;;) {
