@@ -1,0 +1,177 @@
+// Specific heat at constant volume: the slope dU/dT at T of the parabola
+// through three states at the state's density. Vapour points differ in
+// temperature; liquid points in pressure, because the tables invert a pair
+// without pressure on the vapour side only.
+#include <algorithm>
+#include <array>
+
+#include "derived/derived.hpp"
+#include "derived/slope.hpp"
+#include "dialogue/console.hpp"
+#include "props/props.hpp"
+#include "tables/limits.hpp"
+#include "tables/tabset.hpp"
+
+using derived::DTSTEP;
+using derived::Mat;
+using derived::THIGH;
+using derived::TLOW;
+
+namespace {
+
+// Lowest table pressure, psia.
+constexpr float PLOW = 0.12f;
+// Spacing of the liquid points as a fraction of the pressure: along a liquid
+// isochore a few per cent of the pressure is a fraction of a degree to a few
+// degrees.
+constexpr float DPFRAC = 20.0f;
+// psia * ft3/lb to Btu/lb: 144 in2/ft2 over 778.16 ft-lbf/Btu.
+constexpr float IN2FT2 = 144.0f, FTLBTU = 778.16f;
+
+// Working storage of PRPSHV, one instance for the run.
+struct ShvWork {
+  PropBuffer<3> BUF{};        // one row per evaluation point
+  std::array<float, 3> PP{};  // pressure given to each point
+  std::array<float, 3> TT{};  // temperature given to each point
+  std::array<float, 3> DD{};  // density given to each point
+  std::array<float, 3> CC{};  // saturation code given to each point
+  std::array<int, 3> ST{};    // SUBSW of each point's evaluation
+  Mat<3, 2> A;                // temperatures and internal energies returned
+  Mat<2, 2> Y;                // LGRNG1 result: Y(2,2) = dU/dT
+};
+ShvWork SHV;
+
+}  // namespace
+
+void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
+  static constexpr int NROWS = 3, ISI = 0, ROW1 = 1;
+  static constexpr int LDA = 3, M = 2, NPTS = 3, K = 1, U = 0;
+  ShvWork& w = SHV;
+  const Buffer state(PROPS, 1);
+  const Buffer buf(w.BUF.data(), NROWS);
+  const float P = state.at(1, slot::P);
+  const float T = state.at(1, slot::T);
+  const float D = state.at(1, slot::D);
+  const float S = state.at(1, slot::S);
+  const float MF = state.at(1, slot::M);
+
+  if ((MF > 0.0f && MF < 1.0f) || P == LIMITS.PCTAB) {
+    CV = CPSENT;
+    return;
+  }
+
+  // One state looked up in row 1: the given slots, the rest left not given.
+  bool ok = true;
+  auto look_up = [&](float p, float t, float d, float s, float code) {
+    PRPINZ(w.BUF.data(), ROW1, NROWS);
+    if (p >= 0.0f) buf.at(1, slot::P) = p;
+    if (t >= 0.0f) buf.at(1, slot::T) = t;
+    if (d >= 0.0f) buf.at(1, slot::D) = d;
+    if (s >= 0.0f) buf.at(1, slot::S) = s;
+    buf.at(1, slot::C) = code;
+    PRPRTY(KSUB, w.BUF.data(), ROW1, NROWS, ISI);
+    ok = ok && STATUS.SUBSW == 1;
+  };
+
+  // Saturated vapour at the lowest table pressure: no isochore below its
+  // density is in the tables.
+  look_up(PLOW, NOTGIV, NOTGIV, NOTGIV, 2.0f);
+  if (!ok) {
+    CV = CPSENT;
+    return;
+  }
+  const float tlo = buf.at(1, slot::T);
+  if (D < buf.at(1, slot::D)) {
+    CV = 0.0f;
+    return;
+  }
+
+  w.PP = {NOTGIV, NOTGIV, NOTGIV};
+  w.TT = {NOTGIV, NOTGIV, NOTGIV};
+  w.DD = {D, D, D};
+  w.CC = {0.0f, 0.0f, 0.0f};
+  if (S >= LIMITS.SFCRIT) {
+    // Vapour: temperatures along the isochore, from the saturated vapour of
+    // density D (or the critical isentrope, for isochores denser than the
+    // critical one) up to 1500 F or the isochore's top table pressure.
+    float lo = TLOW, hi = THIGH;
+    bool satlo = false;
+    look_up(LIMITS.PNEXT, THIGH, NOTGIV, NOTGIV, 0.0f);
+    const float dx = buf.at(1, slot::D);
+    if (ok && D > dx) {
+      look_up(LIMITS.PNEXT, NOTGIV, D, NOTGIV, 0.0f);
+      // A state above that pressure is itself the end point.
+      hi = std::max(buf.at(1, slot::T), T);
+    }
+    if (D > dx || T + DTSTEP <= THIGH) {
+      if (D <= LIMITS.DGCRIT) {
+        look_up(NOTGIV, NOTGIV, D, NOTGIV, 2.0f);
+        satlo = true;
+      } else {
+        look_up(P, NOTGIV, NOTGIV, LIMITS.SFCRIT, 0.0f);
+      }
+      lo = buf.at(1, slot::T);
+    }
+    const derived::Spread sp = derived::spread(T, DTSTEP, lo, hi);
+    w.TT = {sp.a, sp.b, sp.c};
+    if (satlo && sp.a == lo) {  // saturated vapour at that temperature
+      w.DD[0] = NOTGIV;
+      w.CC[0] = 2.0f;
+    }
+  } else {
+    // Liquid: pressures along the isochore, down to the saturated liquid of
+    // density D and up to the next-to-last table pressure.
+    const float h = P / DPFRAC;
+    const float hi = std::max(LIMITS.PNEXT, P);
+    float lo = P;
+    bool satlo = false;
+    if (T <= tlo) {
+      // Below the saturation temperature of the lowest pressure (near the
+      // density maximum) the isochore is not followed to saturation.
+      lo = LIMITS.PROW2;
+    } else {
+      look_up(NOTGIV, NOTGIV, D, NOTGIV, 1.0f);
+      if (ok) {
+        lo = buf.at(1, slot::P);
+        satlo = true;
+      } else {
+        // An isochore denser than every saturated liquid: the points start
+        // at the state itself.
+        ok = true;
+      }
+    }
+    const derived::Spread sp = derived::spread(P, h, std::min(lo, P), hi);
+    w.PP = {sp.a, sp.b, sp.c};
+    if (satlo && sp.a == lo) {  // saturated liquid at that pressure
+      w.DD[0] = NOTGIV;
+      w.CC[0] = 1.0f;
+    }
+  }
+  if (!ok) {
+    CV = CPSENT;
+    return;
+  }
+
+  for (int j = 1; j <= 3; ++j) {
+    const auto i = static_cast<std::size_t>(j - 1);
+    PRPINZ(w.BUF.data(), j, NROWS);
+    buf.at(j, slot::D) = w.DD[i];
+    buf.at(j, slot::T) = w.TT[i];
+    buf.at(j, slot::P) = w.PP[i];
+    buf.at(j, slot::C) = w.CC[i];
+    PRPRTY(KSUB, w.BUF.data(), j, NROWS, ISI);
+    w.ST[i] = STATUS.SUBSW;
+    w.A(j, 1) = buf.at(j, slot::T);
+    w.A(j, 2) = buf.at(j, slot::H) - (buf.at(j, slot::P) * IN2FT2) / (buf.at(j, slot::D) * FTLBTU);
+  }
+
+  if (STATUS.DIAGSW != 0) derived::dump_points("Cv", T, buf, w.A, w.ST);
+  const float x = derived::within(T, w.A(1, 1), w.A(2, 1), w.A(3, 1));
+  LGRNG1(x, w.Y.data(), LDA, M, NPTS, w.A.data(), K, U);
+  if (STATUS.DIAGSW != 0) {
+    derived::dump_result("Cv", w.Y);
+    con::pause("0004");
+  }
+
+  CV = derived::settle(w.Y(2, 2), w.ST);
+}

@@ -1,0 +1,71 @@
+#include "derived/slope.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "derived/derived.hpp"
+#include "dialogue/console.hpp"
+
+namespace derived {
+
+Spread spread(float x, float h, float lo, float hi) {
+  Spread p{x - h, x, x + h};
+  if (p.a < lo) {
+    p.a = lo;
+    p.c = std::min(lo + 2.0f * h, hi);
+    p.b = (p.a + p.c) / 2.0f;
+  } else if (p.c > hi) {
+    p.c = hi;
+    p.a = std::max(hi - 2.0f * h, lo);
+    p.b = (p.a + p.c) / 2.0f;
+  }
+  return p;
+}
+
+float settle(float slope, const std::array<int, 3>& st) {
+  for (const int s : st)
+    if (s != 1) return CPSENT;
+  // Written so that a NaN fails the test as well.
+  if (!(slope > 0.0f && slope < 10000.0f)) return CPSENT;
+  return slope;
+}
+
+float within(float x, float a1, float a2, float a3) {
+  const float lo = std::min({a1, a2, a3});
+  const float hi = std::max({a1, a2, a3});
+  return std::clamp(x, lo, hi);
+}
+
+void dump_points(const char* label, float t, const Buffer& buf, const Mat<3, 2>& a,
+                 const std::array<int, 3>& st) {
+  static constexpr std::array<const char*, 3> ROWNO{" 1", " 2", " 3"};
+  static constexpr std::array<const char*, 3> AROW{" A(1,j)=", " A(2,j)=", " A(3,j)="};
+  con::Stmt s;
+  s.newline().lit(label).lit(": T0= ").blanks(5).fixed(t, 11, 5);
+  for (int j = 1; j <= 3; ++j) {
+    s.newline().lit(ROWNO[static_cast<std::size_t>(j - 1)]);
+    for (int k = 1; k <= NSLOT; ++k) s.fixed(buf.at(j, k), 11, 5);
+  }
+  for (int j = 1; j <= 3; ++j) {
+    s.newline().lit(AROW[static_cast<std::size_t>(j - 1)]);
+    s.blanks(1).fixed(a(j, 1), 11, 5).blanks(1).fixed(a(j, 2), 11, 5);
+    s.lit(" SUBSW= ").integer(st[static_cast<std::size_t>(j - 1)], 1);
+  }
+  s.put();
+}
+
+void dump_result(const char* label, const Mat<2, 2>& y) {
+  con::Stmt s;
+  s.newline().lit(" Y(1,j)=").blanks(1).fixed(y(1, 1), 11, 5).blanks(1).fixed(y(1, 2), 11, 5);
+  s.newline().lit(" Y(2,j)=").blanks(1).fixed(y(2, 1), 11, 5).blanks(1).fixed(y(2, 2), 11, 5);
+  if (label[1] == 'p') {
+    // A zero slope shows as a field of asterisks.
+    const float inv = y(2, 2) != 0.0f ? 1.0f / y(2, 2) : std::numeric_limits<float>::infinity();
+    s.lit(" 1/Cp= ").fixed(inv, 11, 5);
+  } else {
+    s.lit(" = Cv");
+  }
+  s.put();
+}
+
+}  // namespace derived

@@ -1,0 +1,56 @@
+// Pieces shared by the specific-heat routines: the three-point placement, the
+// small column-major work arrays and the diagnostic printout.
+#pragma once
+
+#include <array>
+
+#include "props/props.hpp"
+
+namespace derived {
+
+// Table temperature range, deg F.
+inline constexpr float TLOW = 32.0f;
+inline constexpr float THIGH = 1500.0f;
+// Spacing of the three temperatures of a slope, deg F: small against the
+// curvature of the properties and the table's own spacing, large against the
+// rounding of single-precision enthalpies.
+inline constexpr float DTSTEP = 5.0f;
+
+// A REAL (R, C) array, 1-based and column-major like every array handed to LGRNG1.
+template <int R, int C>
+struct Mat {
+  std::array<float, R * C> v{};
+  float& operator()(int i, int j) { return v[(i - 1) + (j - 1) * R]; }
+  float operator()(int i, int j) const { return v[(i - 1) + (j - 1) * R]; }
+  float* data() { return v.data(); }
+};
+
+// The three points of a slope: abscissae a < b < c.
+struct Spread {
+  float a, b, c;
+};
+
+// Places three points h apart around x inside [lo, hi]: centred on x (b = x)
+// where the interval allows it, otherwise moved away from the boundary so that
+// the boundary itself becomes the end point. An interval narrower than 2h is
+// spanned from end to end.
+Spread spread(float x, float h, float lo, float hi);
+
+// The abscissa at which the slope is taken, kept within the evaluated points:
+// the state and a boundary point found by another look-up may differ in the
+// last bits, and the interpolation does not extrapolate.
+float within(float x, float a1, float a2, float a3);
+
+// The specific heat from the fitted slope: the sentinel when a point could not
+// be evaluated or the slope is not a positive value below 10000.
+float settle(float slope, const std::array<int, 3>& st);
+
+// First diagnostic block: the state's temperature, the three evaluated rows and
+// the fitted table with the status of each point. LABEL is "Cp" or "Cv".
+void dump_points(const char* label, float t, const Buffer& buf, const Mat<3, 2>& a,
+                 const std::array<int, 3>& st);
+// Second diagnostic block: the interpolated row and its slope, followed by 1/Cp
+// for LABEL "Cp" or by the mark "= Cv" for "Cv".
+void dump_result(const char* label, const Mat<2, 2>& y);
+
+}  // namespace derived
