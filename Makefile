@@ -2,8 +2,9 @@
 # into build/ (build-asan/ for the sanitizer run).
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test sanitize clean
+.PHONY: all deps build run test sanitize fuzz clean
 
 all: build
 
@@ -29,4 +30,12 @@ sanitize: deps
 	@cd build-asan && ctest --output-on-failure -j$(JOBS)
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
+
+# libFuzzer targets, built with clang; FUZZ_RUNS runs of each.
+FUZZ_RUNS ?= 2000
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DHYDRIX_FUZZ=ON -DHYDRIX_TESTS=OFF \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build-fuzz -j$(JOBS)
+	@scripts/fuzz build-fuzz $(FUZZ_RUNS)
