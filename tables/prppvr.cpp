@@ -1,8 +1,352 @@
+// Argument-pair inversion: a vapour state given by two properties without
+// pressure (T,D; T,H; T,S; D,H; D,S; H,S). A bisection over the isobars finds
+// the two between which the state lies; the states with the first given
+// property on the five isobars around them are collected and interpolated at
+// the second given property.
+#include <algorithm>
+#include <array>
+
+#include "dialogue/console.hpp"
 #include "props/props.hpp"
 #include "tables/tabset.hpp"
 
-// Placeholder: the argument-pair inversion goes here. It finds nothing.
-void PRPPVR(const float*, int&, int&, float*, const float*, const float*, const int*, const int*,
-            const int&, const int&, const int&, const int&, const int&, const int&) {
-  STATUS.SUBSW = 6;
+namespace {
+
+constexpr int NPTMAX = 5;  // states in the point list, one per isobar of the window
+constexpr int WOFF = 2;    // the window starts this many isobars below the chosen one
+
+// Working storage, one instance for the run.
+struct PrppvrWork {
+  std::array<float, NPTMAX * 5> PTS{};  // point list (5, 5): one state per row, P T D H S
+  int NPT = 0;                          // states in the point list
+  std::array<float, 8 * 2> YW{};        // result area (8, 2) of the interpolations
+};
+PrppvrWork PW;
+
+Grid points() { return Grid(PW.PTS.data(), NPTMAX); }
+float yw(int i) { return PW.YW[i - 1]; }
+
+void append(float p, float t, float d, float h, float s) {
+  if (PW.NPT >= NPTMAX) return;  // a window of five isobars adds at most five
+  ++PW.NPT;
+  const Grid pts = points();
+  pts(PW.NPT, 1) = p;
+  pts(PW.NPT, 2) = t;
+  pts(PW.NPT, 3) = d;
+  pts(PW.NPT, 4) = h;
+  pts(PW.NPT, 5) = s;
+}
+
+// The table set of one call, with the index checks that keep every access
+// inside the rows in use whatever the table file holds.
+struct TabSet {
+  Table iso, sat;
+  IntVec beg, vap;
+  int ldiso, ldsat, nisopt, nsat, jcrit, jhgmax;
+
+  bool sane() const {
+    return nsat >= NPTMAX && nsat <= ldsat && nisopt >= 1 && nisopt <= ldiso && jcrit >= 1 &&
+           jcrit <= nsat && jhgmax >= 1 && jhgmax <= jcrit;
+  }
+  // Rows r0 to rE of the vapour part of isobar j; false when the table's
+  // row numbers do not describe a part within the rows in use.
+  bool vapour(int j, int& r0, int& rE) const {
+    r0 = vap(j);
+    rE = j < nsat ? beg(j + 1) - 1 : nisopt;
+    return r0 >= 1 && r0 <= rE && rE <= nisopt;
+  }
+};
+
+// Where the first given property meets the vapour part of an isobar. T, H and
+// S rise along every isobar, so the first row at or above the value is found.
+enum class Cross { FOUND, STARTS_HIGH, ENDS_LOW };
+
+Cross crossing(const TabSet& t, int f, float x, int r0, int rE, int& r) {
+  r = r0;
+  if (t.iso(r0, f - 1) > x) return Cross::STARTS_HIGH;
+  for (; r <= rE; ++r) {
+    if (t.iso(r, f - 1) >= x) return Cross::FOUND;
+  }
+  r = rE;
+  return Cross::ENDS_LOW;
+}
+
+// T, D, H, S into YW(1..4) at the given value of slot f, from five rows around
+// the crossing row r that stay inside the vapour part (fewer on a short part).
+bool along(const TabSet& t, int f, float x, int r, int r0, int rE) {
+  const int s = std::max(std::min(r - 2, rE - 4), r0);
+  const int n = std::min(5, rE - s + 1);
+  LGRNG(x, PW.YW.data(), t.ldiso, 4, n, t.iso.from(s).data(), f - 1, 0);
+  return STATUS.SUBSW == 1;
+}
+
+void fail() { STATUS.SUBSW = 6; }
+
+void reject(const float* GIVEN, int F, int L) {
+  const auto given = [&](int s) { return s >= 1 && s <= 5 ? GIVEN[s - 1] : 0.0f; };
+  con::Stmt()
+      .blankline()
+      .lit("In PRPPVR: Invalid entering property arguments.")
+      .newline()
+      .lit("           F=")
+      .integer(F, 2)
+      .lit(" Given(F)=")
+      .fixed(given(F), 12, 7)
+      .newline()
+      .lit("           L=")
+      .integer(L, 2)
+      .lit(" Given(L)=")
+      .fixed(given(L), 12, 7)
+      .put();
+  con::pause("In PRPPVR @ 1090.");
+  fail();
+}
+
+// Window of five isobars starting at j, clipped to 1..NSAT.
+void place(const TabSet& t, int j, int& j0, int& j1) {
+  j0 = j;
+  j1 = j0 + 4;
+  if (j0 <= 1) {
+    j0 = 1;
+    j1 = 5;
+  }
+  if (j1 >= t.nsat) {
+    j0 = t.nsat - 4;
+    j1 = t.nsat;
+  }
+}
+
+// Collects the states with the given first property on the isobars of the
+// window; an isobar whose vapour part starts above the value stands for the
+// saturated vapour with that value, taken once for a run of such isobars.
+// False on a failed interpolation or an unusable isobar.
+bool collect(const TabSet& t, int f, float gf, float gl, int& j0, int& j1) {
+  bool shifted = false;
+  for (int pass = 0; pass < 2; ++pass) {  // once more after the shift to the critical row
+    PW.NPT = 0;
+    bool satpt = false;
+    bool restart = false;
+    for (int j = j0; j <= j1; ++j) {
+      int r0 = 0, rE = 0, r = 0;
+      if (!t.vapour(j, r0, rE)) return false;
+      const Cross c = crossing(t, f, gf, r0, rE, r);
+      if (c == Cross::FOUND) {
+        if (!along(t, f, gf, r, r0, rE)) return false;
+        append(t.sat(j, 1), yw(1), yw(2), yw(3), yw(4));
+        satpt = false;
+        continue;
+      }
+      // A long isobar that ends below the value: so do all those above it.
+      if (c == Cross::ENDS_LOW && rE - r0 > 4) break;
+      if (satpt) continue;
+      satpt = true;
+      // Above the critical row the vapour columns no longer follow the
+      // saturation line (S is constant there): interpolate the saturated
+      // vapour on the five rows that end at the critical row.
+      if (!shifted && j1 >= t.jcrit && j0 + 1 <= t.jcrit) {
+        shifted = true;
+        j0 = std::max(1, t.jcrit - 4);
+        j1 = j0 + 4;
+        restart = true;
+        break;
+      }
+      float x = gf;
+      int k = f <= 2 ? f : f + 3;
+      // At the critical entropy the Sg column gives no position; use Dg.
+      if (f == 5 && gf == t.sat(t.jcrit, 8)) {
+        x = gl;
+        k = 6;
+      }
+      LGRNG(x, PW.YW.data(), t.ldsat, 8, 5, t.sat.from(j0).data(), k, 0);
+      if (STATUS.SUBSW != 1) return false;
+      append(yw(1), yw(2), yw(6), yw(7), yw(8));
+    }
+    if (!restart) return true;
+  }
+  return true;
+}
+
+enum class Eval { DONE, FAIL, UP, DOWN };
+
+// Interpolates the point list at the given second property into RESULT; when
+// the value lies outside the states collected, says which way the window moves.
+Eval evaluate(int l, float gl, float* RESULT) {
+  const Grid pts = points();
+  // A saturated vapour at the pressure of an isobar whose vapour part starts
+  // exactly at the given value is the same state twice: keep it once, and
+  // keep the states after it.
+  int n = 0;
+  for (int k = 1; k <= PW.NPT; ++k) {
+    if (n > 0 && pts(k, 1) == pts(n, 1)) continue;
+    ++n;
+    for (int c = 1; c <= 5; ++c) pts(n, c) = pts(k, c);
+  }
+  PW.NPT = n;
+  // One state carries only the first given property: it says nothing of the second.
+  if (n < 2) return Eval::FAIL;
+  const float a = pts(1, l), b = pts(n, l);
+  // The given value beyond the first state: the state lies on lower isobars.
+  const Eval away = (b > a ? gl < a : gl > a) ? Eval::DOWN : Eval::UP;
+  if (n == 2) {
+    const float den = b - a;
+    if (den == 0.0f) return Eval::UP;
+    const float w = (gl - a) / den;
+    STATUS.WORK = w;
+    std::array<float, 5> r{};
+    for (int j = 1; j <= 5; ++j) r[j - 1] = w * pts(2, j) + (1.0f - w) * pts(1, j);
+    const float plo = std::min(pts(1, 1), pts(2, 1)), phi = std::max(pts(1, 1), pts(2, 1));
+    if (!(r[0] >= plo && r[0] <= phi)) return away;
+    std::copy(r.begin(), r.end(), RESULT);
+    return Eval::DONE;
+  }
+  LGRNG(gl, PW.YW.data(), NPTMAX, 5, n, PW.PTS.data(), l, 0);
+  if (STATUS.SUBSW == 1) {
+    std::copy(PW.YW.begin(), PW.YW.begin() + 5, RESULT);
+    return Eval::DONE;
+  }
+  return STATUS.SUBSW == 4 ? Eval::FAIL : away;
+}
+
+}  // namespace
+
+void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOTAB,
+            const float* SATTAB, const int* ISOBEG, const int* ISOVAP, const int& LDISO,
+            const int& LDSAT, const int& NISOPT, const int& NSAT, const int& JCRIT,
+            const int& JHGMAX) {
+  STATUS.SUBSW = 1;
+
+  // The pair, ordered so that the first property rises along every isobar:
+  // D,H and D,S are searched by H and S. `falls`: the second property falls
+  // along an isobar.
+  int f = 0, l = 0;
+  bool falls = false;
+  if (F == 2 && L == 3) {
+    f = 2, l = 3, falls = true;
+  } else if (F == 2 && L == 4) {
+    f = 2, l = 4;
+  } else if (F == 2 && L == 5) {
+    f = 2, l = 5;
+  } else if (F == 3 && L == 4) {
+    f = 4, l = 3, falls = true;
+  } else if (F == 3 && L == 5) {
+    f = 5, l = 3, falls = true;
+  } else if (F == 4 && L == 5) {
+    f = 4, l = 5;
+  } else {
+    reject(GIVEN, F, L);
+    return;
+  }
+  F = f;
+  L = l;
+  const float gf = GIVEN[f - 1], gl = GIVEN[l - 1];
+
+  const TabSet t{Table(ISOTAB, LDISO), Table(SATTAB, LDSAT), IntVec(ISOBEG), IntVec(ISOVAP),
+                 LDISO, LDSAT, NISOPT, NSAT, JCRIT, JHGMAX};
+  if (!t.sane()) return fail();
+
+  // Bracket lo..hi of isobars around the state.
+  int lo = 1, hi = t.nsat;
+  if (f == 2 && l == 4) {
+    // Vapour colder than the saturation temperature of the Hg maximum lies
+    // below that isobar.
+    if (gf < t.sat(t.jhgmax, 2)) hi = t.jhgmax;
+  } else if (l == 3 && gl < t.sat(1, 6)) {
+    lo = 1;  // thinner than the thinnest saturated vapour
+  } else if (l == 3 && gl > t.sat(t.nsat, 6)) {
+    lo = t.nsat - 4;
+  } else if (l == 5 && gl > t.sat(1, 8)) {
+    lo = 1;  // more entropy than the saturated vapour of the lowest isobar
+  } else if (l == 5 && gl < t.sat(t.nsat, 8)) {
+    lo = t.nsat - 4;
+  } else {
+    // Vapour with a given Dg or Sg lies at or above the saturation pressure
+    // where the vapour has it: that row bounds the search from below.
+    float x = gl;
+    int k = l + 3;
+    if (l == 5 && gl == t.sat(t.jcrit, 8)) {
+      x = gf;
+      k = f <= 2 ? f : f + 3;
+    }
+    LGRNG(x, PW.YW.data(), t.ldsat, 8, t.jcrit, t.sat.data(), k, 0);
+    lo = STATUS.SUBSW == 1 ? STATUS.LU : 1;
+  }
+
+  // Bisection: at the given first property, D rises and H and S fall with
+  // pressure, so the second property on the tried isobar tells the side.
+  for (int pass = 0; pass < 32; ++pass) {  // the bracket halves on every pass
+    const int half = (hi - lo) / 2;
+    if (half == 0) break;
+    const int mid = lo + half;
+    int r0 = 0, rE = 0, r = 0;
+    if (!t.vapour(mid, r0, rE)) return fail();
+    bool higher = false;
+    switch (crossing(t, f, gf, r0, rE, r)) {
+      case Cross::STARTS_HIGH:
+        // Tsat and (below its maximum) Hg rise with pressure, Sg falls.
+        higher = f == 5;
+        break;
+      case Cross::ENDS_LOW:
+        // H and S of the hot end fall with pressure.
+        higher = false;
+        break;
+      case Cross::FOUND: {
+        if (!along(t, f, gf, r, r0, rE)) return fail();
+        const float v = yw(l - 1);
+        higher = l == 3 ? v < gl : v > gl;
+        break;
+      }
+    }
+    (higher ? lo : hi) = mid;
+  }
+
+  // Final scan: the first isobar of the bracket whose rows around the
+  // crossing hold the given second property.
+  int chosen = hi;
+  for (int i = lo; i <= hi; ++i) {
+    int r0 = 0, rE = 0, r = 0;
+    if (!t.vapour(i, r0, rE)) return fail();
+    if (crossing(t, f, gf, r0, rE, r) == Cross::ENDS_LOW) continue;
+    if (r > r0) {
+      const float a = t.iso(r - 1, l - 1), b = t.iso(r, l - 1);
+      const bool held = falls ? a >= gl && gl >= b : a <= gl && gl <= b;
+      if (!held) continue;
+    }
+    // The crossing row is the first at or above the given value, so only it
+    // can match the first property exactly.
+    if (t.iso(r, l - 1) == gl && t.iso(r, f - 1) == gf) {
+      RESULT[0] = t.sat(i, 1);
+      for (int c = 1; c <= 4; ++c) RESULT[c] = t.iso(r, c);
+      STATUS.SUBSW = 1;
+      return;
+    }
+    chosen = i;
+    break;
+  }
+
+  int j0 = 0, j1 = 0;
+  place(t, chosen - WOFF, j0, j1);
+  // The window moves four isobars at a time towards the state and never
+  // turns back, so it ends at the latest at either end of the table.
+  Eval last = Eval::DONE;
+  for (int pass = 0; pass <= t.nsat; ++pass) {
+    if (!collect(t, f, gf, gl, j0, j1)) return fail();
+    const Eval e = evaluate(l, gl, RESULT);
+    if (e == Eval::DONE) {
+      STATUS.SUBSW = 1;
+      return;
+    }
+    if (e == Eval::FAIL) return fail();
+    if ((e == Eval::UP && last == Eval::DOWN) || (e == Eval::DOWN && last == Eval::UP)) {
+      return fail();
+    }
+    last = e;
+    if (e == Eval::UP) {
+      if (j1 >= t.nsat) return fail();
+      place(t, j0 + 4, j0, j1);
+    } else {
+      if (j0 <= 1) return fail();
+      place(t, j0 - 4, j0, j1);
+    }
+  }
+  fail();
 }
