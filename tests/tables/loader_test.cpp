@@ -1,0 +1,183 @@
+// STMWAT and MTHNOL: first load, its messages, and files that are missing,
+// short or that point outside their tables. A loader reads its file once per
+// run, so every case runs in a child process of its own, in a scratch folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "fixture.hpp"
+#include "props/props.hpp"
+#include "tables/limits.hpp"
+
+namespace {
+
+constexpr float N = -1.0f;
+
+// A file of the STEAM.BIN layout: 188 isobars, JCRIT 161 (3220 psia).
+fixture::Set steam_like() {
+  fixture::Spec s;
+  s.NSAT = 188;
+  s.P0 = 0.0f;
+  s.DP = 20.0f;
+  s.PCRIT = 3208.2f;
+  s.T0 = 100.0f;
+  s.T1 = 0.05f;
+  s.HQ = 1.0e-5f;
+  s.LSTEP = 20.0f;
+  s.VSTEP = 50.0f;
+  s.LDISO = 7500;
+  s.LDSAT = 200;
+  return fixture::build(s);
+}
+
+// Runs `body` in a child process inside a fresh scratch folder.
+void isolated(const std::function<void()>& body) {
+  EXPECT_EXIT(
+      {
+        char dir[] = "/tmp/hydrix-loader-XXXXXX";
+        if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::_Exit(2);
+        body();
+        const bool failed = testing::Test::HasFailure();
+        std::error_code ec;
+        std::filesystem::current_path("/", ec);
+        std::filesystem::remove_all(dir, ec);
+        std::_Exit(failed ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+using Row = std::array<float, 7>;
+Row request(int ksub, Row r, std::string* out = nullptr) {
+  testing::internal::CaptureStdout();
+  PRPRTY(ksub, r.data(), 1, 1, 0);
+  const std::string text = testing::internal::GetCapturedStdout();
+  if (out != nullptr) *out = text;
+  return r;
+}
+
+const Row P_WITH_CODE1 = {200, N, N, N, N, N, 1};
+
+TEST(Loader, FirstLoadConfirmsOnceAndEvaluates) {
+  isolated([] {
+    const fixture::Set t = steam_like();
+    ASSERT_TRUE(fixture::write(t, "STEAM.BIN", 125));
+    std::string out;
+    Row r = request(0, P_WITH_CODE1, &out);
+    EXPECT_EQ(out, "\r\nSTMWAT has loaded the ASME 1967 Steam Tables into memory.\r\n");
+    EXPECT_EQ(STATUS.SUBSW, 1);
+    EXPECT_EQ(r[1], fixture::tsat(t.spec, 200.0f));
+    r = request(0, P_WITH_CODE1, &out);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(STATUS.SUBSW, 1);
+    EXPECT_EQ(STATUS.ERRFLG, 0);
+    // Limits: the critical row is the first at or above 3208.2 psia.
+    EXPECT_EQ(LIMITS.PCTAB, 3220.0f);
+    EXPECT_EQ(LIMITS.DGCRIT, fixture::dv(3220.0f, fixture::tsat(t.spec, 3220.0f)));
+    EXPECT_EQ(LIMITS.SFCRIT, fixture::sl(3220.0f, fixture::tsat(t.spec, 3220.0f)));
+    EXPECT_EQ(LIMITS.PROW2, 40.0f);
+    EXPECT_EQ(LIMITS.PNEXT, 3740.0f);
+    // Methanol has no file yet: its own open error; steam goes on unaffected.
+    r = request(3, P_WITH_CODE1, &out);
+    EXPECT_EQ(out, "\r\nIn MTHNOL: Error in opening the properties file; (   2).");
+    EXPECT_EQ(STATUS.SUBSW, 0);
+    EXPECT_EQ(STATUS.ERRFLG, 1);
+    EXPECT_EQ(r, P_WITH_CODE1);
+    // The limits still belong to steam, which ran last with a table.
+    EXPECT_EQ(LIMITS.PCTAB, 3220.0f);
+    request(0, P_WITH_CODE1, &out);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(STATUS.SUBSW, 1);
+  });
+}
+
+TEST(Loader, CriticalRowDefaultsToTheLast) {
+  isolated([] {
+    fixture::Set t = steam_like();
+    for (int J = 1; J <= 188; ++J) t.sat(J, 1) = static_cast<float>(J);  // never 3208.2
+    ASSERT_TRUE(fixture::write(t, "STEAM.BIN", 125));
+    request(0, P_WITH_CODE1);
+    EXPECT_EQ(LIMITS.PCTAB, 188.0f);
+    EXPECT_EQ(LIMITS.PNEXT, 187.0f);
+  });
+}
+
+// A failed load: one error line, ERRFLG 1, SUBSW 0, the row as given; a later
+// request neither retries nor evaluates the empty tables.
+void expect_refused(const std::string& line) {
+  std::string out;
+  Row r = request(0, P_WITH_CODE1, &out);
+  EXPECT_EQ(out, line);
+  EXPECT_EQ(STATUS.ERRFLG, 1);
+  EXPECT_EQ(STATUS.SUBSW, 0);
+  EXPECT_EQ(r, P_WITH_CODE1);
+  STATUS.SUBSW = 5;
+  r = request(0, P_WITH_CODE1, &out);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(STATUS.SUBSW, 0);
+  EXPECT_EQ(r, P_WITH_CODE1);
+}
+
+TEST(Loader, MissingFile) {
+  isolated([] { expect_refused("\r\nIn STMWAT: Error in opening the properties file; (   2)."); });
+}
+
+TEST(Loader, ShortFile) {
+  isolated([] {
+    ASSERT_TRUE(fixture::write(steam_like(), "STEAM.BIN", 124));
+    expect_refused("\r\nIn STMWAT: Error in reading the properties file; (  -1).");
+  });
+}
+
+TEST(Loader, FileThatIsAFolder) {
+  isolated([] {
+    ASSERT_EQ(mkdir("STEAM.BIN", 0700), 0);
+    expect_refused("\r\nIn STMWAT: Error in reading the properties file; (  21).");
+  });
+}
+
+// Indices outside ISOTAB would send the evaluator outside its memory.
+TEST(Loader, IndicesOutsideTheTableRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(fixture::Set&)> spoil;
+  };
+  const Case cases[] = {
+      {"ISOBEG beyond NISOPT + 1", [](fixture::Set& t) { t.ISOBEG[4] = 7297; }},
+      {"ISOBEG zero", [](fixture::Set& t) { t.ISOBEG[0] = 0; }},
+      {"ISOBEG negative", [](fixture::Set& t) { t.ISOBEG[100] = -5; }},
+      {"ISOBEG not rising", [](fixture::Set& t) { t.ISOBEG[10] = t.ISOBEG[9]; }},
+      {"last ISOBEG beyond NISOPT + 1", [](fixture::Set& t) { t.ISOBEG[188] = 7400; }},
+      {"ISOVAP before its isobar", [](fixture::Set& t) { t.ISOVAP[20] = t.ISOBEG[20] - 1; }},
+      {"ISOVAP beyond its isobar", [](fixture::Set& t) { t.ISOVAP[20] = t.ISOBEG[21] + 1; }},
+      {"ISOVAP huge", [](fixture::Set& t) { t.ISOVAP[187] = 2000000000; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    isolated([&] {
+      fixture::Set t = steam_like();
+      c.spoil(t);
+      ASSERT_TRUE(fixture::write(t, "STEAM.BIN", 125));
+      expect_refused("\r\nIn STMWAT: Error in reading the properties file; (  99).");
+    });
+  }
+}
+
+// Entries beyond the rows in use are not read and may hold anything.
+TEST(Loader, UnusedEntriesIgnored) {
+  isolated([] {
+    fixture::Set t = steam_like();
+    t.ISOBEG[190] = -7;
+    t.ISOVAP[188] = 123456;
+    ASSERT_TRUE(fixture::write(t, "STEAM.BIN", 125));
+    request(0, P_WITH_CODE1);
+    EXPECT_EQ(STATUS.SUBSW, 1);
+  });
+}
+
+}  // namespace
