@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test sanitize fuzz clean
+.PHONY: all deps build run test sanitize bench accuracy fuzz clean
 
 all: build
 
@@ -28,6 +28,15 @@ sanitize: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DHYDRIX_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j$(JOBS)
 	@cd build-asan && ctest --output-on-failure -j$(JOBS)
+
+# Cost of one property call per argument pair, beside the IFC-67 formulation.
+bench: build
+	@cd build && ./bench/bench_props --benchmark_min_time=0.1
+
+# Errors of every argument pair against the IFC-67 formulation (N states).
+N ?= 2000
+accuracy: build
+	@cd build && ./bench/accuracy $(N)
 
 clean:
 	rm -rf build build-asan build-fuzz

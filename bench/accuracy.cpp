@@ -1,0 +1,128 @@
+// Accuracy report: random states (fixed seed) over the range, each asked
+// through PRPRTY by every argument pair that should answer it, compared with
+// the IFC-67 formulation. Run it where STEAM.BIN is: accuracy [N]
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/reference.hpp"
+#include "dialogue/console.hpp"
+#include "props/props.hpp"
+
+namespace {
+
+enum Region { LIQUID, VAPOUR, MOISTURE, NEARCRIT, ABOVE, NREGION };
+const char* const REGION_NAME[NREGION] = {"liquid", "vapour", "moisture", "near-critical", "above Pc"};
+
+struct Pair {
+  const char* name;
+  int a, b;  // slots given; slot 6 is M
+};
+constexpr Pair PT{"P,T", 1, 2}, PD{"P,D", 1, 3}, PH{"P,H", 1, 4}, PS{"P,S", 1, 5}, PM{"P,M", 1, 6},
+    TD{"T,D", 2, 3}, TH{"T,H", 2, 4}, TS{"T,S", 2, 5}, TM{"T,M", 2, 6}, DH{"D,H", 3, 4},
+    DS{"D,S", 3, 5}, HS{"H,S", 4, 5};
+
+// Errors of one answer: P and D relative (%), T in F, H in Btu/lb, S in Btu/lb-R.
+using Errors = std::array<double, 5>;
+
+struct Bucket {
+  int asked = 0, status = 0;
+  std::array<std::vector<double>, 5> err;
+  Errors worst_state{};  // P, T of the state with the largest T error, and that error
+};
+
+struct Key {
+  std::string pair;
+  int region;
+  bool operator<(const Key& o) const { return pair != o.pair ? pair < o.pair : region < o.region; }
+};
+
+std::map<Key, Bucket> BUCKETS;
+
+void discard(int, const char*, std::size_t) {}
+int no_input() { return -1; }
+
+void ask(const Pair& pr, int region, const ref::Point& truth, double M) {
+  PropBuffer<1> buf;
+  PRPINZ(buf.data(), 1, 1);
+  const auto given = [&](int s) { return s == 6 ? M : truth.get(s); };
+  buf[pr.a - 1] = static_cast<float>(given(pr.a));
+  buf[pr.b - 1] = static_cast<float>(given(pr.b));
+  STATUS.SUBSW = 0;
+  PRPRTY(0, buf.data(), 1, 1, 0);
+  Bucket& b = BUCKETS[{pr.name, region}];
+  ++b.asked;
+  if (STATUS.SUBSW != 1) {
+    ++b.status;
+    return;
+  }
+  const Errors e = {
+      std::fabs(buf[0] - truth.P) / truth.P * 100.0, std::fabs(buf[1] - truth.T),
+      std::fabs(buf[2] - truth.D) / truth.D * 100.0, std::fabs(buf[3] - truth.H),
+      std::fabs(buf[4] - truth.S)};
+  for (int i = 0; i < 5; ++i) b.err[static_cast<std::size_t>(i)].push_back(std::isfinite(e[i]) ? e[i] : 1e30);
+  if (e[1] > b.worst_state[2]) b.worst_state = {truth.P, truth.T, e[1], 0, 0};
+}
+
+double quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(std::min<double>(v.size() - 1, std::floor(q * (v.size() - 1) + 0.5)))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 2000;
+  con::Hooks hooks;
+  hooks.put = discard;
+  hooks.getbyte = no_input;
+  con::set_hooks(hooks);
+
+  std::mt19937_64 rng(19670101);
+  std::uniform_real_distribution<double> logp(std::log(0.12), std::log(5000.0));
+  std::uniform_real_distribution<double> temp(32.0, 1500.0);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double pc = 3208.2;
+
+  for (int i = 0; i < n; ++i) {
+    // A single-phase state.
+    const double P = std::exp(logp(rng)), T = temp(rng);
+    const ref::Point s = ref::at_PT(P, T);
+    const bool vap = ref::vapour_side(P, T);
+    int region = P >= pc ? ABOVE : (vap ? VAPOUR : LIQUID);
+    if (P >= 2900 && P <= 3600 && T >= 650 && T <= 800) region = NEARCRIT;
+    for (const Pair& pr : {PT, PD, PH, PS}) ask(pr, region, s, 0);
+    if (vap)
+      for (const Pair& pr : {TD, TH, TS, DH, DS, HS}) ask(pr, region, s, 0);
+
+    // A saturated mixture.
+    const double Pm = std::exp(std::log(0.12) + unit(rng) * (std::log(3200.0) - std::log(0.12)));
+    const double M = 0.02 + 0.96 * unit(rng);
+    const ref::Point m = ref::at_PM(Pm, M);
+    const int mregion = (Pm >= 2900 && m.T >= 650) ? NEARCRIT : MOISTURE;
+    for (const Pair& pr : {PM, TM, PD, PH, PS, TD, TH, TS}) ask(pr, mregion, m, M);
+  }
+
+  std::printf("%d random states (seed 19670101) and as many saturated mixtures.\n", n);
+  std::printf("Errors: P and D in %%, T in F, H in Btu/lb, S in Btu/lb-R; max / 99th percentile.\n\n");
+  std::printf("| pair | region | asked | status | P %% | T F | D %% | H | S |\n");
+  std::printf("|---|---|---:|---:|---|---|---|---|---|\n");
+  for (const auto& [key, b] : BUCKETS) {
+    std::printf("| %s | %s | %d | %.1f %% |", key.pair.c_str(), REGION_NAME[key.region], b.asked,
+                100.0 * b.status / std::max(1, b.asked));
+    for (int q = 0; q < 5; ++q) {
+      const auto& v = b.err[static_cast<std::size_t>(q)];
+      const char* fmt = q == 4 ? " %.2g / %.2g |" : " %.3g / %.3g |";
+      std::printf(fmt, quantile(v, 1.0), quantile(v, 0.99));
+    }
+    std::printf("\n");
+  }
+  return 0;
+}
