@@ -21,10 +21,12 @@ namespace {
 
 // Lowest table pressure, psia.
 constexpr float PLOW = 0.12f;
-// Spacing of the liquid points as a fraction of the pressure: along a liquid
-// isochore a few per cent of the pressure is a fraction of a degree to a few
-// degrees.
+// Spacing of the liquid points, as a fraction of the pressure, where the
+// isochore's slope is not known.
 constexpr float DPFRAC = 20.0f;
+// Pressure step of the trial state that measures a liquid isochore's slope,
+// psia: about DTSTEP along a water isochore away from the density maximum.
+constexpr float DPTRY = 1000.0f;
 // psia * ft3/lb to Btu/lb: 144 in2/ft2 over 778.16 ft-lbf/Btu.
 constexpr float IN2FT2 = 144.0f, FTLBTU = 778.16f;
 
@@ -121,7 +123,7 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
   } else {
     // Liquid: pressures along the isochore, down to the saturated liquid of
     // density D and up to the next-to-last table pressure.
-    const float h = P / DPFRAC;
+    float h = P / DPFRAC;
     const float hi = std::max(LIMITS.PNEXT, P);
     float lo = P;
     bool satlo = false;
@@ -130,6 +132,20 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
       // density maximum) the isochore is not followed to saturation.
       lo = LIMITS.PROW2;
     } else {
+      // A few per cent of the pressure is a fraction of a degree along a
+      // liquid isochore, where temperatures interpolated from density carry
+      // errors of that size. The isochore's slope dP/dT, from one state
+      // DPTRY up it (down near the top), spaces the points DTSTEP apart in
+      // temperature instead.
+      const float pt = P + DPTRY <= hi ? P + DPTRY : P - DPTRY;
+      look_up(pt, NOTGIV, D, NOTGIV, 0.0f);
+      const float dt = buf.at(1, slot::T) - T;
+      const float mt = buf.at(1, slot::M);
+      if (ok && dt != 0.0f && !(mt > 0.0f && mt < 1.0f)) {
+        const float k = (pt - P) / dt;
+        if (k > 0.0f) h = k * DTSTEP;
+      }
+      ok = true;  // without a slope the points stay P/20 apart
       look_up(NOTGIV, NOTGIV, D, NOTGIV, 1.0f);
       if (ok) {
         lo = buf.at(1, slot::P);

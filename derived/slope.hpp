@@ -11,10 +11,11 @@ namespace derived {
 // Table temperature range, deg F.
 inline constexpr float TLOW = 32.0f;
 inline constexpr float THIGH = 1500.0f;
-// Spacing of the three temperatures of a slope, deg F: small against the
-// curvature of the properties and the table's own spacing, large against the
-// rounding of single-precision enthalpies.
-inline constexpr float DTSTEP = 5.0f;
+// Spacing of the three temperatures of a slope, deg F. Small against the
+// table's spacing and the curvature of the properties; large against the steps
+// of a few tenths of a Btu/lb that the interpolated enthalpy makes where the
+// look-up moves from one triplet of table points to the next.
+inline constexpr float DTSTEP = 10.0f;
 
 // A REAL (R, C) array, 1-based and column-major like every array handed to LGRNG1.
 template <int R, int C>

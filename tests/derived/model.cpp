@@ -25,7 +25,7 @@ double tsat(double p) { return 50.0 + 0.2 * p; }
 double psat(double t) { return (t - 50.0) / 0.2; }
 double tb(double p) { return 650.0 + 0.01 * (p - 3000.0); }
 double dg(double t) { return psat(t) / (R * (t + 460.0)); }
-double dliq(double p, double t) { return 60.0 - 0.01 * (t - 32.0) + 1.0e-4 * p; }
+double dliq(double p, double t) { return 60.0 - 0.01 * (t - 32.0) + 1.0e-3 * p; }
 double uvap(double t) { return 1000.0 + FAKE.hscale * (0.4 * t + 1.0e-4 * t * t); }
 double uliq(double t) { return FAKE.hscale * ((t - 32.0) + 1.0e-4 * (t - 32.0) * (t - 32.0)); }
 double cv_vap(double t) { return FAKE.hscale * (0.4 + 2.0e-4 * t); }
@@ -106,7 +106,7 @@ void PRPRTY(const int&, float* PROPS, const int& IROW, const int& NROWS, const i
   } else if (ht && hd) {  // vapour isochore
     out = vapour(R * d * (t + 460.0), t);
   } else if (hp && hd) {
-    const double tl = 32.0 + (60.0 + 1.0e-4 * p - d) / 0.01;
+    const double tl = 32.0 + (60.0 + 1.0e-3 * p - d) / 0.01;
     out = !is_vapour(p, tl) ? liquid(p, tl) : vapour(p, p / (R * d) - 460.0);
   } else {
     ok = false;

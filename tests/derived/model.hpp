@@ -4,7 +4,8 @@
 //
 //   saturation line  Tsat = 50 + 0.2 P up to Pc = 3000 psia (650 F)
 //   vapour           ideal gas D = P / (0.5 (T + 460)),  U = 1000 + 0.4 T + 1e-4 T^2
-//   liquid           D = 60 - 0.01 (T - 32) + 1e-4 P,     U = (T - 32) + 1e-4 (T - 32)^2
+//   liquid           D = 60 - 0.01 (T - 32) + 1e-3 P,     U = (T - 32) + 1e-4 (T - 32)^2
+//                    (isochores rise 10 psi per F)
 //   above Pc         vapour side from Tb = 650 + 0.01 (P - 3000), the critical isentrope
 //   entropy          0.5 for liquid, 1.5 for vapour (Sc = 1.0)
 //   range            32 to 1500 F, 0.12 to 5000 psia; outside it status 6.

@@ -104,35 +104,35 @@ TEST_F(Placement, CpPointsCloseAroundTAndAtTheBoundaries) {
   const Case cases[] = {
       {"superheated vapour",
        at_pt(100.0, 400.0),
-       {{100, N, N, N, 2}, {100, 395, N, N, 0}, {100, 400, N, N, 0}, {100, 405, N, N, 0}},
+       {{100, N, N, N, 2}, {100, 390, N, N, 0}, {100, 400, N, N, 0}, {100, 410, N, N, 0}},
        model::cp_vap(400.0)},
       {"near 1500 F: no saturation look-up, points below",
        at_pt(100.0, 1498.0),
-       {{100, 1490, N, N, 0}, {100, 1495, N, N, 0}, {100, 1500, N, N, 0}},
+       {{100, 1480, N, N, 0}, {100, 1490, N, N, 0}, {100, 1500, N, N, 0}},
        model::cp_vap(1498.0)},
       {"dry saturated vapour: the saturated vapour is the first point",
        satvap,
-       {{100, N, N, N, 2}, {100, N, N, N, 2}, {100, 75, N, N, 0}, {100, 80, N, N, 0}},
+       {{100, N, N, N, 2}, {100, N, N, N, 2}, {100, 80, N, N, 0}, {100, 90, N, N, 0}},
        model::cp_vap(70.0)},
       {"saturated liquid: the saturated liquid at its own T is the last point",
        satliq,
-       {{100, N, N, N, 1}, {100, 60, N, N, 0}, {100, 65, N, N, 0}, {N, 70, N, N, 1}},
+       {{100, N, N, N, 1}, {100, 50, N, N, 0}, {100, 60, N, N, 0}, {N, 70, N, N, 1}},
        model::cp_liq(100.0, 70.0)},
       {"liquid 2 F below saturation: the saturated liquid at P is the last point",
        at_pt(100.0, 68.0),
-       {{100, N, N, N, 1}, {100, 60, N, N, 0}, {100, 65, N, N, 0}, {100, N, N, N, 1}},
+       {{100, N, N, N, 1}, {100, 50, N, N, 0}, {100, 60, N, N, 0}, {100, N, N, N, 1}},
        model::cp_liq(100.0, 68.0)},
       {"cold liquid: 32 F is the first point",
        at_pt(1000.0, 33.0),
-       {{1000, N, N, N, 1}, {1000, 32, N, N, 0}, {1000, 37, N, N, 0}, {1000, 42, N, N, 0}},
+       {{1000, N, N, N, 1}, {1000, 32, N, N, 0}, {1000, 42, N, N, 0}, {1000, 52, N, N, 0}},
        model::cp_liq(1000.0, 33.0)},
       {"above Pc, just above the critical isentrope",
        at_pt(4000.0, 661.0),
-       {{4000, N, N, 1.0f, 0}, {4000, 660, N, N, 0}, {4000, 665, N, N, 0}, {4000, 670, N, N, 0}},
+       {{4000, N, N, 1.0f, 0}, {4000, 660, N, N, 0}, {4000, 670, N, N, 0}, {4000, 680, N, N, 0}},
        model::cp_vap(661.0)},
       {"above Pc, liquid side well below the isentrope",
        at_pt(4000.0, 600.0),
-       {{4000, N, N, 1.0f, 0}, {4000, 595, N, N, 0}, {4000, 600, N, N, 0}, {4000, 605, N, N, 0}},
+       {{4000, N, N, 1.0f, 0}, {4000, 590, N, N, 0}, {4000, 600, N, N, 0}, {4000, 610, N, N, 0}},
        model::cp_liq(4000.0, 600.0)},
   };
   for (const Case& k : cases) {
@@ -216,10 +216,8 @@ TEST_F(Placement, CpDiagnostics) {
 
 // ---- PRPSHV -----------------------------------------------------------------------------
 
-// Saturated vapour of density d in the model.
-float tsat_of_dg(double d) { return static_cast<float>(460.0 * d + 500.0) / static_cast<float>(10.0 - d); }
-// Saturated liquid of density d in the model: its pressure.
-float psat_of_df(double d) { return static_cast<float>(model::psat((60.295 - d) / 0.0095)); }
+// Saturated vapour of density d in the model: its temperature.
+float tsat_of_dg(double d) { return static_cast<float>((460.0 * d + 500.0) / (10.0 - d)); }
 
 TEST_F(Placement, CvPointsOnTheIsochore) {
   struct Case {
@@ -227,70 +225,79 @@ TEST_F(Placement, CvPointsOnTheIsochore) {
     std::array<float, 7> state;
     std::vector<Given> calls;  // after the look-up at 0.12 psia
     double cv;
+    int fail_call = 0;
   };
   const auto thin = at_pt(10.0, 1450.0), top = at_pt(10.0, 1498.0);
   const auto nearsat = at_pt(98.5, 72.0);
   const float tb = tsat_of_dg(nearsat[2]);
   const auto mid = at_pt(3500.0, 900.0), dense = at_pt(4890.0, 1345.0);
   const float tx = 4900.0f / (0.5f * dense[2]) - 460.0f;
-  const auto liq = at_pt(1000.0, 200.0), liqsat = at_pt(760.0, 196.0);
-  const float pf = psat_of_df(liqsat[2]);
-  const auto sc = at_pt(4000.0, 300.0), topliq = at_pt(4950.0, 300.0), cold = at_pt(1000.0, 40.0);
-  const auto dense_liq = at_pt(4800.0, 60.0);
+  // Liquid: the isochore D = 59.32 runs through (500 psia, 150 F), the
+  // saturated liquid, rising 10 psi per F.
+  const auto liq = at_pt(1000.0, 200.0), liqsat = at_pt(560.0, 156.0), sc = at_pt(4000.0, 500.0);
+  const auto topliq = at_pt(4950.0, 595.0);
+  const float d = liq[2];
+  const auto cold = at_pt(1000.0, 40.0), dense_liq = at_pt(4000.0, 300.0);
   const Case cases[] = {
       {"thin vapour isochore",
        thin,
        {{4900, 1500, N, N, 0}, {N, N, thin[2], N, 2},
-        {N, 1445, thin[2], N, 0}, {N, 1450, thin[2], N, 0}, {N, 1455, thin[2], N, 0}},
+        {N, 1440, thin[2], N, 0}, {N, 1450, thin[2], N, 0}, {N, 1460, thin[2], N, 0}},
        model::cv_vap(1450.0)},
       {"thin isochore near 1500 F: points below, no saturation look-up",
        top,
-       {{4900, 1500, N, N, 0}, {N, 1490, top[2], N, 0}, {N, 1495, top[2], N, 0}, {N, 1500, top[2], N, 0}},
+       {{4900, 1500, N, N, 0}, {N, 1480, top[2], N, 0}, {N, 1490, top[2], N, 0}, {N, 1500, top[2], N, 0}},
        model::cv_vap(1498.0)},
       {"near saturation: saturated vapour of density D first",
        nearsat,
        {{4900, 1500, N, N, 0}, {N, N, nearsat[2], N, 2},
-        {N, tb, N, N, 2}, {N, tb + 5, nearsat[2], N, 0}, {N, tb + 10, nearsat[2], N, 0}},
+        {N, tb, N, N, 2}, {N, tb + 10, nearsat[2], N, 0}, {N, tb + 20, nearsat[2], N, 0}},
        model::cv_vap(72.0)},
       {"denser than at the top pressure and 1500 F, below the critical density",
        mid,
        {{4900, 1500, N, N, 0}, {4900, N, mid[2], N, 0}, {N, N, mid[2], N, 2},
-        {N, 895, mid[2], N, 0}, {N, 900, mid[2], N, 0}, {N, 905, mid[2], N, 0}},
+        {N, 890, mid[2], N, 0}, {N, 900, mid[2], N, 0}, {N, 910, mid[2], N, 0}},
        model::cv_vap(900.0)},
       {"above the critical density: the isentrope below, the top pressure above",
        dense,
        {{4900, 1500, N, N, 0}, {4900, N, dense[2], N, 0}, {4890, N, N, 1.0f, 0},
-        {N, tx - 10, dense[2], N, 0}, {N, tx - 5, dense[2], N, 0}, {N, tx, dense[2], N, 0}},
+        {N, tx - 20, dense[2], N, 0}, {N, tx - 10, dense[2], N, 0}, {N, tx, dense[2], N, 0}},
        model::cv_vap(1345.0)},
-      {"compressed liquid: pressures 5 % apart",
+      {"compressed liquid: a trial 1000 psi up gives the isochore's slope",
        liq,
-       {{N, N, liq[2], N, 1}, {950, N, liq[2], N, 0}, {1000, N, liq[2], N, 0}, {1050, N, liq[2], N, 0}},
+       {{2000, N, d, N, 0}, {N, N, d, N, 1}, {900, N, d, N, 0}, {1000, N, d, N, 0}, {1100, N, d, N, 0}},
        model::cv_liq(200.0)},
+      {"the trial fails: points P/20 apart",
+       liq,
+       {{2000, N, d, N, 0}, {N, N, d, N, 1}, {950, N, d, N, 0}, {1000, N, d, N, 0}, {1050, N, d, N, 0}},
+       model::cv_liq(200.0),
+       2},
       {"liquid near saturation: saturated liquid of density D first",
        liqsat,
-       {{N, N, liqsat[2], N, 1}, {pf, N, N, N, 1}, {pf + 38, N, liqsat[2], N, 0}, {pf + 76, N, liqsat[2], N, 0}},
-       model::cv_liq(196.0)},
-      {"liquid above Pc",
+       {{1560, N, d, N, 0}, {N, N, d, N, 1}, {500, N, N, N, 1}, {600, N, d, N, 0}, {700, N, d, N, 0}},
+       model::cv_liq(156.0)},
+      {"liquid above Pc: the trial 1000 psi down",
        sc,
-       {{N, N, sc[2], N, 1}, {3800, N, sc[2], N, 0}, {4000, N, sc[2], N, 0}, {4200, N, sc[2], N, 0}},
-       model::cv_liq(300.0)},
+       {{3000, N, d, N, 0}, {N, N, d, N, 1}, {3900, N, d, N, 0}, {4000, N, d, N, 0}, {4100, N, d, N, 0}},
+       model::cv_liq(500.0)},
       {"liquid above the next-to-last pressure: points below the state",
        topliq,
-       {{N, N, topliq[2], N, 1}, {4455, N, topliq[2], N, 0}, {4702.5, N, topliq[2], N, 0}, {4950, N, topliq[2], N, 0}},
-       model::cv_liq(300.0)},
-      {"cold liquid: no saturation look-up",
+       {{3950, N, d, N, 0}, {N, N, d, N, 1}, {4750, N, d, N, 0}, {4850, N, d, N, 0}, {4950, N, d, N, 0}},
+       model::cv_liq(595.0)},
+      {"cold liquid: no trial, no saturation look-up",
        cold,
        {{950, N, cold[2], N, 0}, {1000, N, cold[2], N, 0}, {1050, N, cold[2], N, 0}},
        model::cv_liq(40.0)},
       {"isochore denser than every saturated liquid: points from the state up",
        dense_liq,
-       {{N, N, dense_liq[2], N, 1}, {4800, N, dense_liq[2], N, 0}, {4850, N, dense_liq[2], N, 0},
-        {4900, N, dense_liq[2], N, 0}},
-       model::cv_liq(60.0)},
+       {{3000, N, dense_liq[2], N, 0}, {N, N, dense_liq[2], N, 1}, {4000, N, dense_liq[2], N, 0},
+        {4100, N, dense_liq[2], N, 0}, {4200, N, dense_liq[2], N, 0}},
+       model::cv_liq(300.0)},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     model::FAKE.reset();
+    model::FAKE.fail_call = k.fail_call;
     auto st = k.state;
     float cv = 0.0f;
     PRPSHV(0, st.data(), cv);
@@ -318,8 +325,8 @@ TEST_F(Placement, CvSentinelAndBelowTheTables) {
       {"saturated mixture, nothing evaluated", wet, 0, 1.0, 0, CPSENT},
       {"at the critical pressure, nothing evaluated", at_pt(3000.0, 800.0), 0, 1.0, 0, CPSENT},
       {"density below the tables", thin, 0, 1.0, 1, 0.0f},
-      {"energy falling with temperature", at_pt(1000.0, 200.0), 0, -1.0, 5, CPSENT},
-      {"a point outside the tables", at_pt(1000.0, 200.0), 5, 1.0, 5, CPSENT},
+      {"energy falling with temperature", at_pt(1000.0, 200.0), 0, -1.0, 6, CPSENT},
+      {"a point outside the tables", at_pt(1000.0, 200.0), 6, 1.0, 6, CPSENT},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
