@@ -255,3 +255,69 @@ TEST(MethanolPrprty, SinglePhaseStatesAgainstTheEquation) {
     EXPECT_LE(w.S, g.tol_S);
   }
 }
+
+namespace {
+
+// Vapour states given by two properties other than pressure, found by the
+// search across the isobars.
+struct PairRegion {
+  const char* name;
+  int first, second;  // slots
+  double p0, p1;      // psia
+  double tol_P, tol_T, tol_D, tol_H;  // relative, F, relative, Btu/lb
+};
+
+// T and H fix the pressure only where enthalpy depends on it: below a few
+// hundred psia the vapour is nearly ideal, and the table's enthalpy errors
+// move the pressure found by tens of per cent, so the pair is checked above 300 psia.
+const PairRegion PAIRS[] = {
+    // name                   first    second   p0    p1     P      T     D      H
+    {"T,D 1-300 psia",        slot::T, slot::D, 1.0,  300,  0.046, 0.01, 1e-6,  8.4},
+    {"T,D 300-1100 psia",     slot::T, slot::D, 300,  1100, 0.42,  0.01, 1e-6,  14.0},
+    {"T,H 300-1100 psia",     slot::T, slot::H, 300,  1100, 0.42,  0.01, 0.39,  1e-3},
+    {"T,S 1-300 psia",        slot::T, slot::S, 1.0,  300,  0.16,  0.01, 0.14,  6.0},
+    {"T,S 300-1100 psia",     slot::T, slot::S, 300,  1100, 0.26,  0.01, 0.34,  8.5},
+    {"D,H 1-300 psia",        slot::D, slot::H, 1.0,  300,  0.058, 16.1, 1e-6,  1e-3},
+    {"D,H 300-1100 psia",     slot::D, slot::H, 300,  1100, 0.029, 7.7,  1e-6,  1e-3},
+    {"D,S 1-300 psia",        slot::D, slot::S, 1.0,  300,  0.014, 16.4, 1e-6,  1.6},
+    {"D,S 300-1100 psia",     slot::D, slot::S, 300,  1100, 0.030, 5.8,  1e-6,  1.6},
+    {"H,S 1-300 psia",        slot::H, slot::S, 1.0,  300,  0.075, 15.7, 0.053, 1e-3},
+    {"H,S 300-1100 psia",     slot::H, slot::S, 300,  1100, 0.015, 8.3,  0.041, 1e-3},
+};
+
+}  // namespace
+
+// The tolerances are those of the vapour parts; states the search does not
+// find (next to the saturation line, or beyond the hot end of an isobar of
+// its window) are counted, not checked.
+TEST(MethanolPrprty, VapourStatesWithoutPressureAgainstTheEquation) {
+  for (const PairRegion& g : PAIRS) {
+    SCOPED_TRACE(g.name);
+    int found = 0, missed = 0;
+    double wP = 0, wT = 0, wD = 0, wH = 0;
+    for (double P = g.p0 * 1.02; P < g.p1; P *= 1.13) {
+      const double p = psia_to_Pa(P);
+      for (double T = K_to_F(saturation_p(p).vap.T) + 3.0; T <= 597.0; T += 11.0) {
+        const English e = to_english(state_pT(p, F_to_K(T)));
+        const double given[6] = {0, P, T, e.D, e.H, e.S};
+        const Result r = eval({{g.first, float(given[g.first])}, {g.second, float(given[g.second])}});
+        if (r.subsw != 1) {
+          ++missed;
+          continue;
+        }
+        ++found;
+        wP = std::max(wP, std::fabs(r.row[0] / P - 1));
+        wT = std::max(wT, std::fabs(r.row[1] - T));
+        wD = std::max(wD, std::fabs(r.row[2] / e.D - 1));
+        wH = std::max(wH, std::fabs(r.row[3] - e.H));
+      }
+    }
+    std::printf("%-20s %4d found, %3d not; worst P %6.2f %%, T %6.2f F, D %6.2f %%, H %6.2f Btu/lb\n", g.name, found,
+                missed, 100 * wP, wT, 100 * wD, wH);
+    EXPECT_GT(found, 3 * missed);  // most of the vapour region is found
+    EXPECT_LE(wP, g.tol_P);
+    EXPECT_LE(wT, g.tol_T);
+    EXPECT_LE(wD, g.tol_D);
+    EXPECT_LE(wH, g.tol_H);
+  }
+}
