@@ -141,7 +141,16 @@ bool collect_liquid(const Set& t, int L, float xL) {
       // A failed look-up (around the density maximum) counts as not reached:
       // its fallback row is no point of the isobar.
     }
-    if (G.NPT > 0) continue;
+    if (G.NPT > 0) {
+      if (L != 3 || J <= t.JCRIT) continue;
+      // Above the critical pressure the division's density rises with
+      // pressure: the isobars above the state fall short, and its point at the
+      // given density closes the collection.
+      look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 3);
+      trace("In GRIDEV @ 1728.");
+      if (ok()) append_w();
+      break;
+    }
     if (L == 3 ? xL >= t.SAT(t.JCRIT, 3) : xL <= t.SAT(t.JCRIT, L)) {
       look(xL, G.W.data(), 5, t.JCRIT, t.SAT, L);
       trace("In GRIDEV @ 1720.");
@@ -180,17 +189,20 @@ bool collect_vapour(const Set& t, int L, float xL) {
       }
     }
     // The isobar falls short: the value lies on its liquid or moisture side.
+    if (J > t.JCRIT && L == 3) {
+      // The division's density rises with pressure, so the isobars below the
+      // state fall short: its point at the given density comes first, as the
+      // saturated vapour does below the critical pressure.
+      if (G.NPT > 0) continue;
+      look(xL, G.Y.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 6);
+      trace("In GRIDEV @ 2390.");
+      if (ok()) append_vapour();
+      continue;
+    }
     if (J > t.JCRIT) {
-      if (L == 3) {
-        // The vapour-side density rises over the continuation rows.
-        look(xL, G.Y.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 6);
-        trace("In GRIDEV @ 2390.");
-        if (ok()) append_vapour();
-      } else {
-        look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), L);
-        trace("In GRIDEV @ 2390.");
-        if (ok()) append_w();
-      }
+      look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), L);
+      trace("In GRIDEV @ 2390.");
+      if (ok()) append_w();
       break;
     }
     if (L == 4 && J > t.JHGMAX) {
@@ -246,13 +258,11 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
 
   // The saturation look-up sees rows 1 to JCRIT only and the continuation
   // look-up rows JCRIT to NSAT only: a 3-row window that stops at the critical
-  // row is extended across it, and one at the top of the table downwards.
+  // row is extended across it.
   const bool four = G.JH - G.JL == 3;
   if (G.JH == t.JCRIT) {
     if (t.NSAT != t.JCRIT && !four) ++G.JH;
   } else if (G.JL == t.JCRIT) {
-    if (!four && G.JL > 1) --G.JL;
-  } else if (G.JH == t.NSAT && liquid) {
     if (!four && G.JL > 1) --G.JL;
   }
 
