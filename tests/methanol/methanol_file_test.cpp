@@ -173,6 +173,13 @@ TEST_F(MethanolFile, NoNegativeValuesAndUnusedRowsZero) {
     for (int c = 1; c <= 8; ++c) EXPECT_GE(t().sat(j, c), 0.0f) << "SATTAB " << j << "," << c;
   for (int r = NISOPT + 1; r <= 250; ++r)
     for (int c = 1; c <= 4; ++c) EXPECT_EQ(t().iso(r, c), 0.0f);
+  for (int j = NSAT + 1; j <= 40; ++j) {
+    for (int c = 1; c <= 8; ++c) EXPECT_EQ(t().sat(j, c), 0.0f) << "SATTAB " << j << "," << c;
+    EXPECT_EQ(t().isovap(j), 0) << "ISOVAP " << j;
+    if (j > NSAT + 1) {
+      EXPECT_EQ(t().isobeg(j), 0) << "ISOBEG " << j;
+    }
+  }
   const std::vector<unsigned char> img = bytes_of(FILE_NAME);
   for (std::size_t i = 5600; i < img.size(); ++i) ASSERT_EQ(img[i], 0) << "byte " << i;
 }
