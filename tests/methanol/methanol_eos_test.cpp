@@ -137,6 +137,25 @@ TEST(MethanolEquation, SaturationAgreesWithExtendedPrecisionPoints) {
   }
 }
 
+// Saturation states tabulated from this equation in the literature (6 digits).
+TEST(MethanolEquation, SaturationAgreesWithPublishedTable) {
+  struct Point {
+    double T, p_MPa, rhov, rhol;  // K, MPa, kg/m3, kg/m3
+  } points[] = {
+      {200, 6.09581e-6, 0.000117541, 880.282},
+      {300, 0.0186824, 0.246229, 784.507},
+      {400, 0.773742, 8.73434, 678.593},
+      {500, 6.52502, 109.883, 451.535},
+  };
+  for (const Point& q : points) {
+    SCOPED_TRACE(q.T);
+    const Saturation s = saturation_T(q.T);
+    EXPECT_NEAR(s.p / 1e6, q.p_MPa, 0.5e-5 * q.p_MPa);
+    EXPECT_NEAR(s.vap.rho * M, q.rhov, 0.5e-5 * q.rhov);
+    EXPECT_NEAR(s.liq.rho * M, q.rhol, 0.5e-5 * q.rhol);
+  }
+}
+
 // Densities tabulated from this equation in the literature (kg/m3, 6 digits).
 TEST(MethanolEquation, DensitiesAtPressureAndTemperature) {
   struct Point {
