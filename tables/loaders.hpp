@@ -4,3 +4,8 @@
 // Each loads its table file on the first call and evaluates the row.
 void STMWAT(float* PROPS, const int& IROW, const int& NROWS, const int& ISI);
 void MTHNOL(float* PROPS, const int& IROW, const int& NROWS, const int& ISI);
+
+// Forgets both loads, so that the next call of each loader reads its file
+// again into a zeroed memory area. For fuzzing and tests; the program never
+// calls it.
+void LDRSET();

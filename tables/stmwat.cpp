@@ -210,3 +210,11 @@ void STMWAT(float* PROPS, const int& IROW, const int& NROWS, const int& ISI) {
 void MTHNOL(float* PROPS, const int& IROW, const int& NROWS, const int& ISI) {
   serve(METH, PROPS, IROW, NROWS, ISI);
 }
+
+void LDRSET() {
+  for (int* flag : {&STEAM.LOADED, &STEAM.USABLE, &METH.LOADED, &METH.USABLE}) *flag = 0;
+  STEAM.area = SteamArea{};
+  METH.area = MethArea{};
+  if (CHANNEL != nullptr) std::fclose(CHANNEL);
+  CHANNEL = nullptr;
+}

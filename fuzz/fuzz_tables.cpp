@@ -1,0 +1,80 @@
+// The table loader fed mutated table files, then requests. The input holds
+// the requests first (slot pair and two values each), then patches to the
+// generated STEAM.BIN (3-byte offset, 4 bytes written there), and a length
+// cut. Run it where STEAM.BIN is: it reads that file once as the base.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogue/console.hpp"
+#include "props/props.hpp"
+#include "tables/loaders.hpp"
+
+namespace {
+
+std::vector<unsigned char> BASE;
+
+void discard(int, const char*, std::size_t) {}
+int no_input() { return -1; }
+void no_command(const char*) {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::FILE* f = std::fopen("STEAM.BIN", "rb");
+  if (f == nullptr) {
+    std::fprintf(stderr, "fuzz_tables: run it where STEAM.BIN is\n");
+    std::exit(1);
+  }
+  BASE.resize(128000);
+  BASE.resize(std::fread(BASE.data(), 1, BASE.size(), f));
+  std::fclose(f);
+  // Mutated files go to a scratch folder of their own.
+  char dir[] = "/tmp/hydrix_fuzz_tablesXXXXXX";
+  if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::exit(1);
+  con::Hooks hooks;
+  hooks.put = discard;
+  hooks.getbyte = no_input;
+  hooks.run = no_command;
+  con::set_hooks(hooks);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const int nreq = 1 + data[0] % 8;
+  const std::size_t req_bytes = static_cast<std::size_t>(nreq) * 10;
+  if (size < 2 + req_bytes) return 0;
+  std::vector<unsigned char> file = BASE;
+  std::size_t i = 2 + req_bytes;
+  for (; i + 7 <= size; i += 7) {
+    const std::size_t off = (data[i] | data[i + 1] << 8 | data[i + 2] << 16) % file.size();
+    for (std::size_t k = 0; k < 4 && off + k < file.size(); ++k) file[off + k] = data[i + 3 + k];
+  }
+  // The second byte can cut the file short.
+  if (data[1] >= 250) file.resize(file.size() * (data[1] - 250) / 6);
+  std::FILE* f = std::fopen("STEAM.BIN", "wb");
+  if (f == nullptr) return 0;
+  std::fwrite(file.data(), 1, file.size(), f);
+  std::fclose(f);
+
+  LDRSET();
+  for (int r = 0; r < nreq; ++r) {
+    const std::uint8_t* q = data + 2 + r * 10;
+    PropBuffer<1> buf;
+    PRPINZ(buf.data(), 1, 1);
+    float a = 0, b = 0;
+    std::memcpy(&a, q + 2, 4);
+    std::memcpy(&b, q + 6, 4);
+    buf[q[0] % 7] = a;
+    buf[q[1] % 7] = b;
+    const int si = q[0] >> 7;
+    PRPRTY(0, buf.data(), 1, 1, si);
+  }
+  return 0;
+}
