@@ -282,8 +282,20 @@ void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOT
     bool higher = false;
     switch (crossing(t, f, gf, r0, rE, r)) {
       case Cross::STARTS_HIGH:
-        // Tsat and (below its maximum) Hg rise with pressure, Sg falls.
-        higher = f == 5;
+        // The isobar starts above the given value. Tsat rises with pressure
+        // and Sg falls, so the side is plain for T and S. Hg rises to its
+        // maximum, falls to the critical point and rises again above it:
+        // vapour with the given H lies on both sides of the isobars that
+        // start above it, the thinner, higher-entropy states at the lower
+        // pressures. The isobar's saturated vapour tells the side.
+        if (f == 2) {
+          higher = false;
+        } else if (f == 5) {
+          higher = true;
+        } else {
+          const float v = t.iso(r0, l - 1);
+          higher = l == 3 ? v < gl : v > gl;
+        }
         break;
       case Cross::ENDS_LOW:
         // H and S of the hot end fall with pressure.

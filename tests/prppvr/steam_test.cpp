@@ -1,0 +1,228 @@
+// The pairs without pressure on the steam tables, through PRPRTY, against the
+// IFC-67 formulation: superheated states over the whole vapour range, given by
+// each pair, and round trips from (P, T) through the engine's own D, H, S.
+//
+// An answer is judged against what the tables' accuracy allows: errors e_a,
+// e_b in the two given properties move the state by J^-1 (e_a, e_b), where J
+// holds the derivatives of the pair by P and T. The accuracy figure of a
+// property is twice the 99th percentile of the tables' three-point
+// interpolation errors, or the error of the engine's own (P, T) answer at the
+// state where that is larger.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "generator/steam/coefficients.hpp"
+#include "generator/steam/units.hpp"
+#include "props/props.hpp"
+
+namespace {
+
+struct Pair {
+  int F, L;
+  const char* name;
+};
+constexpr Pair PAIRS[] = {{2, 3, "T,D"}, {2, 4, "T,H"}, {2, 5, "T,S"},
+                          {3, 4, "D,H"}, {3, 5, "D,S"}, {4, 5, "H,S"}};
+
+const double PC = ifc67::Pa_to_psia(ifc67::pc1);
+const double SC = ifc67::to_english(ifc67::critical()).S;
+
+double tsat(double P) { return ifc67::K_to_F(ifc67::Ts_p(ifc67::psia_to_Pa(P))); }
+
+// Superheated vapour: above the saturation temperature, and above the
+// critical pressure on the vapour side of the critical isentrope.
+bool vapour(double P, double T) {
+  if (P < PC) return T > tsat(P);
+  return ifc67::english_PT(P, T).S > SC;
+}
+
+struct State {
+  double P, T;
+};
+
+// Pressures evenly spaced in log P from 0.13 to 4950 psia; temperatures over
+// 40 to 1495 F, closer together at the low end; and on every isobar states
+// 0.3, 2 and 10 F off the saturation line or the critical isentrope.
+std::vector<State> states() {
+  std::vector<State> v;
+  constexpr int NP = 60, NT = 50;
+  for (int i = 0; i < NP; ++i) {
+    const double P = 0.13 * std::pow(4950.0 / 0.13, i / double(NP - 1));
+    for (int k = 0; k < NT; ++k) {
+      const double T = 40.0 + (1495.0 - 40.0) * std::pow(k / double(NT - 1), 1.5);
+      if (vapour(P, T)) v.push_back({P, T});
+    }
+    double tb = 0.0;
+    if (P < PC) {
+      tb = tsat(P);
+    } else {  // where the critical isentrope crosses the isobar
+      double lo = 650.0, hi = 1000.0;
+      for (int n = 0; n < 60; ++n) {
+        const double mid = 0.5 * (lo + hi);
+        (ifc67::english_PT(P, mid).S > SC ? hi : lo) = mid;
+      }
+      tb = hi;
+    }
+    for (const double d : {0.3, 2.0, 10.0}) {
+      if (vapour(P, tb + d)) v.push_back({P, tb + d});
+    }
+  }
+  return v;
+}
+
+double get(const ifc67::English& e, int s) {
+  const double v[5] = {e.P, e.T, e.D, e.H, e.S};
+  return v[s - 1];
+}
+
+struct Answer {
+  int subsw;
+  float P, T, D, H, S;
+};
+
+Answer ask(int F, float vF, int L, float vL) {
+  PropBuffer<1> row;
+  PRPINZ(row.data(), 1, 1);
+  row[F - 1] = vF;
+  row[L - 1] = vL;
+  STATUS.SUBSW = 0;
+  PRPRTY(0, row.data(), 1, 1, 0);
+  return {STATUS.SUBSW, row[0], row[1], row[2], row[3], row[4]};
+}
+
+// Accuracy figure of slot s at a state (D relative to it, H Btu/lb, S
+// Btu/lb-R); 99th percentiles of the interpolation along and across the
+// isobars, outside the near-critical region.
+double accuracy(int s, const ifc67::English& e, const Answer& pt) {
+  const double v[5] = {0.0, 0.0, pt.D, pt.H, pt.S};
+  const double local = pt.subsw == 1 ? std::fabs(v[s - 1] - get(e, s)) : 0.0;
+  switch (s) {
+    case 2: return 0.0;
+    case 3: return std::max(2.0 * 8.6e-4 * e.D, local);
+    case 4: return std::max(2.0 * 0.18, local);
+    default: return std::max(2.0 * 1.5e-4, local);
+  }
+}
+
+// How far the accuracy figures of the pair let (P, T) move; one-sided
+// derivatives away from the saturation line (lower P, higher T).
+struct Allowed {
+  double P, T;
+};
+Allowed allowed(const Pair& pr, double P, double T) {
+  const double hp = 1e-4 * P, ht = 0.01;
+  const auto e = ifc67::english_PT(P, T), ep = ifc67::english_PT(P - hp, T),
+             et = ifc67::english_PT(P, T + ht);
+  const double aP = (get(e, pr.F) - get(ep, pr.F)) / hp, aT = (get(et, pr.F) - get(e, pr.F)) / ht;
+  const double bP = (get(e, pr.L) - get(ep, pr.L)) / hp, bT = (get(et, pr.L) - get(e, pr.L)) / ht;
+  const double det = std::fabs(aP * bT - aT * bP);
+  const Answer pt = ask(1, static_cast<float>(P), 2, static_cast<float>(T));
+  const double ea = accuracy(pr.F, e, pt), eb = accuracy(pr.L, e, pt);
+  // Single precision puts a floor under any answer.
+  return {(std::fabs(bT) * ea + std::fabs(aT) * eb) / det + 2e-5 * P,
+          (std::fabs(bP) * ea + std::fabs(aP) * eb) / det + 0.01};
+}
+
+// Near the critical point the tables' three-point interpolation along the
+// isobars from about 3070 to 3450 psia errs by far more than elsewhere (their
+// vapour rows jump from about 710 to 775 F); a search along an isotherm or a
+// window that meets those isobars follows their values. Answers there are
+// reported, not judged.
+bool near_critical(const State& s) { return s.P >= 2000.0 && s.T >= 690.0 && s.T <= 820.0; }
+
+// Where a refusal is no fault: T,H where H hardly depends on P (an error of
+// the tables' accuracy in H moves P by more than a fifth), and D,S within
+// 50 F of the tables' 1500 F edge, where the next isobar up no longer reaches
+// the given S and the state would need extrapolation.
+bool excused(const Pair& pr, const State& s) {
+  if (pr.F == 2 && pr.L == 4) return allowed(pr, s.P, s.T).P > 0.2 * s.P;
+  if (pr.F == 3 && pr.L == 5) return s.T > 1450.0;
+  return false;
+}
+
+struct Worst {
+  double err = 0;
+  State at{};
+  void add(double e, const State& s) {
+    if (e > err) err = e, at = s;
+  }
+};
+
+// One pair over all states.
+struct Tally {
+  int asked = 0, refused = 0, excused = 0;
+  Worst dP, dT, ratio, crit_dP, crit_dT;  // P in %, T in F; ratio: error / allowed
+};
+
+void note(Tally& w, const Pair& pr, const State& s, const Answer& a) {
+  ++w.asked;
+  const bool crit = near_critical(s);
+  if (a.subsw != 1) {
+    ++w.refused;
+    if (crit || excused(pr, s)) {
+      ++w.excused;
+    } else {
+      ADD_FAILURE() << pr.name << " refused (" << s.P << " psia, " << s.T << " F)";
+    }
+    return;
+  }
+  const double eP = std::fabs(a.P - s.P), eT = std::fabs(a.T - s.T);
+  if (crit) {
+    w.crit_dP.add(100.0 * eP / s.P, s);
+    w.crit_dT.add(eT, s);
+    return;
+  }
+  w.dP.add(100.0 * eP / s.P, s);
+  w.dT.add(eT, s);
+  const Allowed al = allowed(pr, s.P, s.T);
+  const double r = std::max(eP / al.P, eT / al.T);
+  w.ratio.add(r, s);
+  EXPECT_LE(r, 1.0) << pr.name << " at (" << s.P << " psia, " << s.T << " F): answer (" << a.P
+                    << " psia, " << a.T << " F), allowed " << al.P << " psia, " << al.T << " F";
+}
+
+void report(const char* what, const Pair& pr, const Tally& w) {
+  std::printf(
+      "%-9s %s: %4d states, %3d refused (%d where the pair does not fix the state); "
+      "worst P %.3f %% at (%.4g psia, %.1f F), T %.3f F at (%.4g psia, %.1f F), "
+      "error/allowed %.2f at (%.4g psia, %.1f F); near the critical point P %.2f %% at "
+      "(%.4g psia, %.1f F), T %.2f F at (%.4g psia, %.1f F)\n",
+      what, pr.name, w.asked, w.refused, w.excused, w.dP.err, w.dP.at.P, w.dP.at.T, w.dT.err,
+      w.dT.at.P, w.dT.at.T, w.ratio.err, w.ratio.at.P, w.ratio.at.T, w.crit_dP.err,
+      w.crit_dP.at.P, w.crit_dP.at.T, w.crit_dT.err, w.crit_dT.at.P, w.crit_dT.at.T);
+  EXPECT_LE(w.refused, w.asked / 20) << what << " " << pr.name;
+}
+
+TEST(SteamPairs, AgainstTheFormulation) {
+  const auto grid = states();
+  for (const auto& pr : PAIRS) {
+    Tally w;
+    for (const auto& s : grid) {
+      const auto e = ifc67::english_PT(s.P, s.T);
+      note(w, pr, s,
+           ask(pr.F, static_cast<float>(get(e, pr.F)), pr.L, static_cast<float>(get(e, pr.L))));
+    }
+    report("formula", pr, w);
+  }
+}
+
+// P and T back from the engine's own D, H, S at (P, T).
+TEST(SteamPairs, RoundTrips) {
+  const auto grid = states();
+  for (const auto& pr : PAIRS) {
+    Tally w;
+    for (const auto& s : grid) {
+      const Answer pt = ask(1, static_cast<float>(s.P), 2, static_cast<float>(s.T));
+      if (pt.subsw != 1) continue;  // the round trip needs the engine's (P, T) answer
+      const float v[5] = {pt.P, pt.T, pt.D, pt.H, pt.S};
+      note(w, pr, {pt.P, pt.T}, ask(pr.F, v[pr.F - 1], pr.L, v[pr.L - 1]));
+    }
+    report("roundtrip", pr, w);
+  }
+}
+
+}  // namespace
