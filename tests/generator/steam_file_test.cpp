@@ -176,10 +176,18 @@ TEST_F(SteamFile, RowsAgreeWithTheFormulation) {
       EXPECT_TRUE(near(f.D, sat(j, 3), 3e-7) && near(f.H, sat(j, 4), 3e-7) && near(f.S, sat(j, 5), 3e-7));
       EXPECT_TRUE(near(g.D, sat(j, 6), 3e-7) && near(g.H, sat(j, 7), 3e-7) && near(g.S, sat(j, 8), 3e-7));
     } else if (j > jc) {
-      const double T = ifc67::T_ps(p, Sc * ifc67::JkgK_per_BtulbR, ifc67::F_to_K(705.47), ifc67::F_to_K(1000));
-      const ifc67::English d = ifc67::to_english(ifc67::state_pT(p, T));
-      EXPECT_TRUE(near(d.T, sat(j, 2), 2e-7)) << d.T << " vs " << sat(j, 2);
-      EXPECT_TRUE(near(d.D, sat(j, 3), 3e-7) && near(d.H, sat(j, 4), 3e-7)) << d.D << " " << d.H;
+      // Just above the critical pressure the isentrope is nearly an isotherm and the
+      // division state moves by far more than a float step when S moves by one, so
+      // allow the change of D and H over one float step of Sc on either side.
+      auto on_isentrope = [&](double S) {
+        const double T = ifc67::T_ps(p, S * ifc67::JkgK_per_BtulbR, ifc67::F_to_K(705.47), ifc67::F_to_K(1000));
+        return ifc67::to_english(ifc67::state_pT(p, T));
+      };
+      const ifc67::English d = on_isentrope(Sc), lo = on_isentrope(Sc * (1 - 6e-8)), hi = on_isentrope(Sc * (1 + 6e-8));
+      const double dD = std::fabs(hi.D - lo.D), dH = std::fabs(hi.H - lo.H);
+      EXPECT_NEAR(d.T, sat(j, 2), 2e-7 * d.T);
+      EXPECT_NEAR(d.D, sat(j, 3), 3e-7 * d.D + dD) << "division D";
+      EXPECT_NEAR(d.H, sat(j, 4), 3e-7 * d.H + dH) << "division H";
     }
     // A spread of interior points of both parts, on their own side.
     for (int r = beg(j) + 1; r < beg(j + 1) - 1; r += 4) {
