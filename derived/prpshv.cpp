@@ -125,13 +125,12 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
     // density D and up to the next-to-last table pressure.
     float h = P / DPFRAC;
     const float hi = std::max(LIMITS.PNEXT, P);
-    float lo = P;
+    // Below the saturation temperature of the lowest pressure (near the
+    // density maximum) the isochore is not followed to saturation: the
+    // second table pressure is the only bound.
+    float lo = LIMITS.PROW2;
     bool satlo = false;
-    if (T <= tlo) {
-      // Below the saturation temperature of the lowest pressure (near the
-      // density maximum) the isochore is not followed to saturation.
-      lo = LIMITS.PROW2;
-    } else {
+    if (T > tlo) {
       // A few per cent of the pressure is a fraction of a degree along a
       // liquid isochore, where temperatures interpolated from density carry
       // errors of that size. The isochore's slope dP/dT, from one state
@@ -151,10 +150,12 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
         lo = buf.at(1, slot::P);
         satlo = true;
       } else {
-        // An isochore denser than every saturated liquid: the points start
-        // at the state itself.
-        ok = true;
+        // An isochore denser than every saturated liquid runs down into the
+        // density maximum, where it cannot be followed by pressure: the
+        // points go up from the state, as far as the top pressure allows.
+        lo = std::min(P, hi - 2.0f * h);
       }
+      ok = true;
     }
     const derived::Spread sp = derived::spread(P, h, std::min(lo, P), hi);
     w.PP = {sp.a, sp.b, sp.c};

@@ -237,7 +237,7 @@ TEST_F(Placement, CvPointsOnTheIsochore) {
   const auto liq = at_pt(1000.0, 200.0), liqsat = at_pt(560.0, 156.0), sc = at_pt(4000.0, 500.0);
   const auto topliq = at_pt(4950.0, 595.0);
   const float d = liq[2];
-  const auto cold = at_pt(1000.0, 40.0), dense_liq = at_pt(4000.0, 300.0);
+  const auto cold = at_pt(1000.0, 40.0), dense_liq = at_pt(4000.0, 300.0), dense_top = at_pt(4950.0, 300.0);
   const Case cases[] = {
       {"thin vapour isochore",
        thin,
@@ -292,6 +292,11 @@ TEST_F(Placement, CvPointsOnTheIsochore) {
        dense_liq,
        {{3000, N, dense_liq[2], N, 0}, {N, N, dense_liq[2], N, 1}, {4000, N, dense_liq[2], N, 0},
         {4100, N, dense_liq[2], N, 0}, {4200, N, dense_liq[2], N, 0}},
+       model::cv_liq(300.0)},
+      {"the same near the top pressure: as far down as the points need",
+       dense_top,
+       {{3950, N, dense_top[2], N, 0}, {N, N, dense_top[2], N, 1}, {4750, N, dense_top[2], N, 0},
+        {4850, N, dense_top[2], N, 0}, {4950, N, dense_top[2], N, 0}},
        model::cv_liq(300.0)},
   };
   for (const Case& k : cases) {
