@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <random>
 
 #include "fixture.hpp"
 #include "props/props.hpp"
@@ -210,6 +212,47 @@ TEST(Gridev, LeftoverPointsIgnored) {
   Row g = {250, 240, N, N, N, N, 0};
   expect_state("three points after four", eval(g), {250, 240, dv(250, 240), hv(250, 240), sv(250, 240), 0, 0},
                2e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever values a table file holds (its indices checked by the loader), an
+// evaluation stays inside the tables and ends with a status.
+TEST(Gridev, HostileValuesStayInsideTheTables) {
+  ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);  // pauses end at once
+  fixture::Set t = fixture::build();
+  std::mt19937 rng(7);
+  const float specials[] = {NAN, INFINITY, -INFINITY, 0.0f, -0.0f, 1e30f, -1e30f, 1e-30f, 400.0f};
+  std::uniform_real_distribution<float> any(-100.0f, 1000.0f);
+  const auto junk = [&] {
+    const unsigned k = rng() % 12;
+    return k < 9 ? specials[k] : any(rng);
+  };
+  for (int trial = 0; trial < 40; ++trial) {
+    fixture::Set s = t;
+    // Spoil a share of the values, more in later trials.
+    for (float& v : s.SATTAB)
+      if (rng() % 40 < static_cast<unsigned>(trial)) v = junk();
+    for (float& v : s.ISOTAB)
+      if (rng() % 40 < static_cast<unsigned>(trial)) v = junk();
+    s.JCRIT = 1 + static_cast<int>(rng() % 8);
+    s.JHGMAX = 1 + static_cast<int>(rng() % s.JCRIT);
+    for (int k = 0; k < 300; ++k) {
+      std::array<float, 7> r;
+      r.fill(N);
+      r[6] = static_cast<float>(rng() % 3);
+      const int a = 1 + static_cast<int>(rng() % 5), b = 1 + static_cast<int>(rng() % 5);
+      r[a - 1] = std::fabs(junk());
+      r[b - 1] = std::fabs(junk());
+      if (rng() % 4 == 0) r[5] = static_cast<float>(rng() % 3) * 0.5f;
+      STATUS.SUBSW = -7;
+      s.eval(r.data());
+      EXPECT_GE(STATUS.SUBSW, 1);
+      EXPECT_LE(STATUS.SUBSW, 6);
+    }
+  }
 }
 
 }  // namespace
