@@ -23,6 +23,14 @@ double step_factor(double chi, double beta, double th, double coarse) {
   return coarse;
 }
 
+// Coarse step of the vapour-side scan. Above Tc1 the isotherm falls monotonically
+// over the range, and below it the loop lies within 0.5 of chi = 1 wherever it is
+// narrower than a few per cent, so longer steps are safe away from it.
+double vapour_step(double chi, double th) {
+  if (th >= 1 && chi > 0.6) return 1.05;
+  return chi > 1.5 ? 1.03 : 1.01;
+}
+
 // Root of f(chi) = beta(chi) - target between lo and hi, where f changes sign.
 template <class Fn>
 double refine(Fn f, double lo, double flo, double hi, double fhi) {
@@ -57,7 +65,7 @@ double chi3_vapour(double beta, double th) {
   double hi = 8.0, fhi = f(hi);
   if (fhi >= 0) return nan;
   while (hi > 0.3) {
-    const double lo = hi / step_factor(hi, beta, th, 1.01);
+    const double lo = hi / step_factor(hi, beta, th, vapour_step(hi, th));
     const double flo = f(lo);
     if (flo >= 0) return flo == 0 ? lo : refine(f, lo, flo, hi, fhi);
     hi = lo, fhi = flo;

@@ -112,12 +112,15 @@ State critical() {
   return s;
 }
 
+// Bisection to the last bit: just above the critical pressure the isentropes are so
+// steep in T that a bracket of 1e-12 K still leaves s a few 1e-8 off.
 double T_ps(double p, double s, double Tlo, double Thi, Side side) {
-  double slo = state_pT(p, Tlo, side).s - s;
-  for (int it = 0; it < 200 && Thi - Tlo > 1e-12 * Thi; ++it) {
+  const double slo = state_pT(p, Tlo, side).s - s;
+  for (int it = 0; it < 200; ++it) {
     const double Tm = 0.5 * (Tlo + Thi);
+    if (Tm <= Tlo || Tm >= Thi) break;
     const double sm = state_pT(p, Tm, side).s - s;
-    if ((sm < 0) == (slo < 0)) Tlo = Tm, slo = sm; else Thi = Tm;
+    if ((sm < 0) == (slo < 0)) Tlo = Tm; else Thi = Tm;
   }
   return 0.5 * (Tlo + Thi);
 }

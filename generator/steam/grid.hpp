@@ -1,0 +1,55 @@
+// Design of the steam table grid: the isobars' pressures and the temperatures of
+// their liquid and vapour parts, placed by equidistributing an estimate of the error
+// of three-point interpolation; and the tables filled from the formulation.
+#pragma once
+
+#include <vector>
+
+#include "generator/steam/tables.hpp"
+#include "generator/steam/units.hpp"
+
+namespace steamgen {
+
+struct Isobar {
+  double P = 0;                  // psia, a float value
+  bool above_critical = false;   // a continuation row: divided on the critical isentrope
+  bool critical = false;         // the critical row
+  std::vector<double> Tliq, Tvap;  // float values in F; Tliq.back() == Tvap.front()
+};
+
+struct Design {
+  std::vector<Isobar> isobars;  // NSAT of them, pressures rising
+  int jcrit = 0;                // 1-based row of the critical isobar
+};
+
+// Interpolation targets the design aims at, per interval.
+struct Targets {
+  double H = 0.05;     // Btu/lb
+  double S = 5e-5;     // Btu/(lb R)
+  double D = 5e-4;     // relative
+  double Tsat = 0.05;  // F, saturation and division temperature across isobars
+  double TofD = 1.0;   // F, temperature looked up from density along an isobar
+  // Inside the near-critical box (2900-3600 psia, 650-800 F) the targets are this many
+  // times wider, so that the box does not take the points the rest of the range needs.
+  double box = 30;
+};
+
+// Entropy of the critical point, Btu/(lb R): the division isentrope above the critical
+// pressure. Its float is the critical row's Sf and Sg, and every continuation row's.
+double critical_entropy();
+
+// The end of an isobar's liquid part and start of its vapour part: saturated liquid and
+// vapour below the critical pressure, the critical point, or (P, S = Sc) above it.
+struct Ends {
+  ifc67::English liquid, vapour;
+};
+Ends isobar_ends(double P);
+// The formulation's state on a part of the isobar at pressure P; at the part's end
+// temperature it is the end state.
+ifc67::English part_state(double P, bool liquid, double T);
+
+Design design_grid(const Targets& targets = {});
+// The table set, in double precision: the file image rounds each value to float once.
+TablesD build_tables(const Design& d);
+
+}  // namespace steamgen
