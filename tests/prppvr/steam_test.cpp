@@ -7,12 +7,16 @@
 // holds the derivatives of the pair by P and T. The accuracy figure of a
 // property is twice the 99th percentile of the tables' three-point
 // interpolation errors, or the error of the engine's own (P, T) answer at the
-// state where that is larger.
+// state where that is larger; P and T are the two answers a user reads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "generator/steam/coefficients.hpp"
@@ -95,16 +99,22 @@ Answer ask(int F, float vF, int L, float vL) {
 }
 
 // Accuracy figure of slot s at a state (D relative to it, H Btu/lb, S
-// Btu/lb-R); 99th percentiles of the interpolation along and across the
-// isobars, outside the near-critical region.
+// Btu/lb-R): the larger 99th percentile of the interpolation along and across
+// the isobars as steam_accuracy measures it, apart inside its near-critical
+// box of 2900-3600 psia and 650-800 F. The errors grow towards that box from
+// outside, so its figures hold here over 2500-4000 psia and 650-850 F.
+bool near_critical(const ifc67::English& e) {
+  return e.P >= 2500.0 && e.P <= 4000.0 && e.T >= 650.0 && e.T <= 850.0;
+}
 double accuracy(int s, const ifc67::English& e, const Answer& pt) {
   const double v[5] = {0.0, 0.0, pt.D, pt.H, pt.S};
   const double local = pt.subsw == 1 ? std::fabs(v[s - 1] - get(e, s)) : 0.0;
+  const bool box = near_critical(e);
   switch (s) {
     case 2: return 0.0;
-    case 3: return std::max(2.0 * 8.6e-4 * e.D, local);
-    case 4: return std::max(2.0 * 0.18, local);
-    default: return std::max(2.0 * 1.5e-4, local);
+    case 3: return std::max(2.0 * (box ? 2.9e-2 : 6.5e-4) * e.D, local);
+    case 4: return std::max(2.0 * (box ? 6.7 : 0.14), local);
+    default: return std::max(2.0 * (box ? 5.8e-3 : 1.3e-4), local);
   }
 }
 
@@ -127,18 +137,14 @@ Allowed allowed(const Pair& pr, double P, double T) {
           (std::fabs(bP) * ea + std::fabs(aP) * eb) / det + 0.01};
 }
 
-// Near the critical point the tables' three-point interpolation along the
-// isobars from about 3070 to 3450 psia errs by far more than elsewhere (their
-// vapour rows jump from about 710 to 775 F); a search along an isotherm or a
-// window that meets those isobars follows their values. Answers there are
-// reported, not judged.
-bool near_critical(const State& s) { return s.P >= 2000.0 && s.T >= 690.0 && s.T <= 820.0; }
-
 // Where a refusal is no fault: T,H where H hardly depends on P (an error of
-// the tables' accuracy in H moves P by more than a fifth), and D,S within
-// 50 F of the tables' 1500 F edge, where the next isobar up no longer reaches
-// the given S and the state would need extrapolation.
+// the tables' accuracy in H moves P by more than a fifth); D,S within 50 F of
+// the tables' 1500 F edge, where the next isobar up no longer reaches the
+// given S and the state would need extrapolation; and near the critical
+// point, where the tables' errors exceed the step between neighbouring
+// isobars, so that the states collected on them are not monotonic.
 bool excused(const Pair& pr, const State& s) {
+  if (near_critical(ifc67::English{s.P, s.T, 0, 0, 0, 0, 0, 0, 0, 0})) return true;
   if (pr.F == 2 && pr.L == 4) return allowed(pr, s.P, s.T).P > 0.2 * s.P;
   if (pr.F == 3 && pr.L == 5) return s.T > 1450.0;
   return false;
@@ -160,10 +166,9 @@ struct Tally {
 
 void note(Tally& w, const Pair& pr, const State& s, const Answer& a) {
   ++w.asked;
-  const bool crit = near_critical(s);
   if (a.subsw != 1) {
     ++w.refused;
-    if (crit || excused(pr, s)) {
+    if (excused(pr, s)) {
       ++w.excused;
     } else {
       ADD_FAILURE() << pr.name << " refused (" << s.P << " psia, " << s.T << " F)";
@@ -171,13 +176,9 @@ void note(Tally& w, const Pair& pr, const State& s, const Answer& a) {
     return;
   }
   const double eP = std::fabs(a.P - s.P), eT = std::fabs(a.T - s.T);
-  if (crit) {
-    w.crit_dP.add(100.0 * eP / s.P, s);
-    w.crit_dT.add(eT, s);
-    return;
-  }
-  w.dP.add(100.0 * eP / s.P, s);
-  w.dT.add(eT, s);
+  const bool crit = near_critical(ifc67::English{s.P, s.T, 0, 0, 0, 0, 0, 0, 0, 0});
+  (crit ? w.crit_dP : w.dP).add(100.0 * eP / s.P, s);
+  (crit ? w.crit_dT : w.dT).add(eT, s);
   const Allowed al = allowed(pr, s.P, s.T);
   const double r = std::max(eP / al.P, eT / al.T);
   w.ratio.add(r, s);
@@ -187,9 +188,9 @@ void note(Tally& w, const Pair& pr, const State& s, const Answer& a) {
 
 void report(const char* what, const Pair& pr, const Tally& w) {
   std::printf(
-      "%-9s %s: %4d states, %3d refused (%d where the pair does not fix the state); "
+      "%-9s %s: %4d states, %3d refused (%d excused); "
       "worst P %.3f %% at (%.4g psia, %.1f F), T %.3f F at (%.4g psia, %.1f F), "
-      "error/allowed %.2f at (%.4g psia, %.1f F); near the critical point P %.2f %% at "
+      "error/allowed %.2f at (%.4g psia, %.1f F); in 2500-4000 psia, 650-850 F: P %.2f %% at "
       "(%.4g psia, %.1f F), T %.2f F at (%.4g psia, %.1f F)\n",
       what, pr.name, w.asked, w.refused, w.excused, w.dP.err, w.dP.at.P, w.dP.at.T, w.dT.err,
       w.dT.at.P, w.dT.at.T, w.ratio.err, w.ratio.at.P, w.ratio.at.T, w.crit_dP.err,
@@ -222,6 +223,68 @@ TEST(SteamPairs, RoundTrips) {
       note(w, pr, {pt.P, pt.T}, ask(pr.F, v[pr.F - 1], pr.L, v[pr.L - 1]));
     }
     report("roundtrip", pr, w);
+  }
+}
+
+// The same pairs typed into the dialogue: the result block shows the state.
+std::string typed(int s, const ifc67::English& e) {
+  char buf[32];
+  if (s == 3 && e.D < 0.1) {
+    std::snprintf(buf, sizeof buf, "V %.7g", e.V);  // the value field holds 10 characters
+  } else {
+    std::snprintf(buf, sizeof buf, "%c %.7g", "PTDHS"[s - 1], get(e, s));
+  }
+  return buf;
+}
+
+// Pressure and temperature of every result block in a session's output.
+std::vector<State> shown(const std::string& out) {
+  std::string plain;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\x1b') {
+      while (i < out.size() && out[i] != 'm') ++i;
+    } else if (out[i] != '\0') {
+      plain += out[i];
+    }
+  }
+  std::vector<State> v;
+  const std::string head = "Btu/lb  Fract. Code\r\n";
+  for (std::size_t at = plain.find(head); at != std::string::npos; at = plain.find(head, at + 1)) {
+    std::istringstream line(plain.substr(at + head.size(), 80));
+    State st{};
+    line >> st.P >> st.T;
+    v.push_back(st);
+  }
+  return v;
+}
+
+TEST(SteamPairs, ThroughTheDialogue) {
+  const State cases[] = {{0.5, 200.0},   {14.696, 300.0}, {100.0, 400.0}, {500.0, 700.0},
+                         {1500.0, 1000.0}, {2500.0, 700.0}, {4500.0, 1400.0}};
+  std::string script = "\n1\n";
+  std::vector<std::pair<State, const Pair*>> asked;
+  for (const auto& c : cases) {
+    const auto e = ifc67::english_PT(c.P, c.T);
+    for (const auto& pr : PAIRS) {
+      script += typed(pr.F, e) + "\n" + typed(pr.L, e) + "\n";
+      asked.push_back({c, &pr});
+    }
+  }
+  const std::string dir = BUILD_DIR;
+  { std::ofstream(dir + "/prppvr_dialogue.in", std::ios::binary) << script; }
+  const std::string cmd = "cd '" + dir + "' && '" HYDRIX_BIN "' < prppvr_dialogue.in > prppvr_dialogue.out 2>/dev/null";
+  ASSERT_NE(std::system(cmd.c_str()), -1);
+  std::ifstream is(dir + "/prppvr_dialogue.out", std::ios::binary);
+  std::stringstream ss;
+  ss << is.rdbuf();
+  const auto got = shown(ss.str());
+  ASSERT_EQ(got.size(), asked.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const auto& [c, pr] = asked[i];
+    const Allowed al = allowed(*pr, c.P, c.T);
+    // The result block shows P to 4 decimals and T to 2.
+    EXPECT_NEAR(got[i].P, c.P, al.P + 5e-5) << pr->name << " at (" << c.P << " psia, " << c.T << " F)";
+    EXPECT_NEAR(got[i].T, c.T, al.T + 5e-3) << pr->name << " at (" << c.P << " psia, " << c.T << " F)";
   }
 }
 
