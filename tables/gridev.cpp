@@ -142,7 +142,7 @@ bool collect_liquid(const Set& t, int L, float xL) {
       // its fallback row is no point of the isobar.
     }
     if (G.NPT > 0) {
-      if (L != 3 || J <= t.JCRIT) continue;
+      if (reached || L != 3 || J <= t.JCRIT) continue;
       // Above the critical pressure the division's density rises with
       // pressure: the isobars above the state fall short, and its point at the
       // given density closes the collection.

@@ -27,8 +27,9 @@ struct Tol {
 // figures, outside the box and in it; then its saturation-line figures.
 constexpr Tol TABLE{0.41, 0.25, 3.9e-3, 0.76, 6.6e-4};
 constexpr Tol BOX{0.46, 0.50, 7.6e-2, 19.7, 1.7e-2};
-// S: the formulation itself steps by up to 5e-5 Btu/lb-R across 662 F.
-constexpr Tol SAT{0.015, 0.015, 9.0e-5, 0.08, 5.0e-5};
+// D and S: the formulation itself steps by up to 1.4e-4 in v and 5e-5 Btu/lb-R
+// in s across 662 F (subregion 1 to 4), which the line's interpolation spans.
+constexpr Tol SAT{0.015, 0.015, 1.5e-4, 0.08, 5.0e-5};
 constexpr Tol SATBOX{0.015, 0.015, 1.2e-2, 2.8, 2.4e-3};
 
 Row ask(Row r) {
