@@ -131,6 +131,48 @@ void saturation(std::mt19937& rng, int n) {
   }
 }
 
+// Wet states: a random moisture fraction at a random saturation pressure, given
+// by P or T with M, H, S or D.
+void moisture(std::mt19937& rng, int n) {
+  std::uniform_real_distribution<double> lp(std::log(0.12), std::log(3200.0)), um(0.02, 0.98);
+  for (int i = 0; i < n; ++i) {
+    const double P = static_cast<float>(std::exp(lp(rng)));
+    const double M = static_cast<float>(um(rng));
+    const ifc67::Saturation sat = ifc67::saturation_p(ifc67::psia_to_Pa(P));
+    const English f = ifc67::to_english(sat.liquid), g = ifc67::to_english(sat.vapour);
+    English s = f;
+    s.V = M * f.V + (1 - M) * g.V;
+    s.D = 1 / s.V;
+    s.H = M * f.H + (1 - M) * g.H;
+    s.S = M * f.S + (1 - M) * g.S;
+    const std::string reg = P > 2900 ? "wet above 2900 psia" : "wet";
+    for (int by : {1, 2}) {
+      const struct {
+        const char* name;
+        int slot;
+        double v;
+      } pairs[] = {{"M", 6, M}, {"D", 3, s.D}, {"H", 4, s.H}, {"S", 5, s.S}};
+      for (const auto& p : pairs) {
+        if (by == 2 && p.slot == 4 && s.H < 600) continue;  // T,H wet states start at 600 Btu/lb
+        Row r;
+        PRPINZ(r.data(), 1, 1);
+        r[by - 1] = static_cast<float>(by == 1 ? P : f.T);
+        r[p.slot - 1] = static_cast<float>(p.v);
+        const std::string pair = std::string(by == 1 ? "P," : "T,") + p.name;
+        Stat& count = stats[pair + " / " + reg + " / T F"];
+        ++count.n;
+        if (!ask(r)) {
+          ++count.refused;
+          if (list) std::printf("refused %s: P=%.6g M=%.6g SUBSW=%d\n", pair.c_str(), P, M, STATUS.SUBSW);
+          continue;
+        }
+        compare(pair, reg, r, s);
+        note(pair + " / " + reg + " / M", r[5] - M, s);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +187,7 @@ int main(int argc, char** argv) {
   std::printf("\r");  // the first request prints the loader's confirmation
   single_phase(rng, n);
   saturation(rng, n / 10);
+  moisture(rng, n / 10);
   std::printf("\n%-44s %7s %7s %10s %10s  %s\n", "pair / region / quantity", "states", "refused", "max",
               "p99", "worst at (psia, F)");
   for (const auto& [key, st] : stats) {
