@@ -44,7 +44,9 @@ double p99(std::vector<double> v) {
 std::string region(const English& s, double Tsat) {
   if (s.P >= 2900 && s.P <= 3600 && s.T >= 650 && s.T <= 800) return "near-critical";
   const bool liquid = s.P > 3208.234755 ? s.S < 1.0611600 : s.T < Tsat;
-  if (liquid && s.T < 150) return "liquid below 150 F";
+  // Density is flat in cold water and has its maximum near 39 F.
+  if (liquid && s.T < 50) return "liquid 32-50 F";
+  if (liquid && s.T < 150) return "liquid 50-150 F";
   return liquid ? "liquid" : "vapour";
 }
 
