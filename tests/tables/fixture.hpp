@@ -16,7 +16,7 @@
 
 namespace fixture {
 
-struct Spec {
+struct Shape {
   int NSAT = 8;
   float P0 = 0.0f, DP = 100.0f;  // isobar J at P0 + J DP
   float PCRIT = 400.0f;
@@ -26,34 +26,34 @@ struct Spec {
   int LDISO = 400, LDSAT = 10;
 };
 
-inline float tsat(const Spec& s, float P) { return s.T0 + s.T1 * P; }
+inline float tsat(const Shape& s, float P) { return s.T0 + s.T1 * P; }
 inline float dl(float P, float T) { return 62.0f - 0.02f * T + 0.001f * P; }
 inline float hl(float P, float T) { return T + 0.001f * P; }
 inline float sl(float P, float T) { return 0.001f * T + 0.0001f * P; }
 inline float dv(float P, float T) { return 1.0f + 0.002f * P - 0.001f * T; }
-inline float hv(const Spec& s, float P, float T) { return 1000.0f + 0.5f * T - s.HQ * P * P; }
+inline float hv(const Shape& s, float P, float T) { return 1000.0f + 0.5f * T - s.HQ * P * P; }
 inline float sv(float P, float T) { return 2.0f + 0.0005f * (T - P); }
 
 struct Set {
-  Spec spec;
+  Shape shape;
   int NISOPT = 0, JCRIT = 0, JHGMAX = 0;
   std::vector<float> ISOTAB, SATTAB;
   std::vector<int> ISOBEG, ISOVAP;
 
-  float& iso(int i, int j) { return ISOTAB[(i - 1) + (j - 1) * spec.LDISO]; }
-  float& sat(int i, int j) { return SATTAB[(i - 1) + (j - 1) * spec.LDSAT]; }
+  float& iso(int i, int j) { return ISOTAB[(i - 1) + (j - 1) * shape.LDISO]; }
+  float& sat(int i, int j) { return SATTAB[(i - 1) + (j - 1) * shape.LDSAT]; }
 
   // Evaluates row 1 of a one-row buffer.
   void eval(float* row, int si = 0) {
     const int one = 1;
     GRIDEV(row, one, one, si, ISOTAB.data(), SATTAB.data(), ISOBEG.data(), ISOVAP.data(),
-           spec.LDISO, spec.LDSAT, NISOPT, spec.NSAT, spec.PCRIT, JCRIT, JHGMAX);
+           shape.LDISO, shape.LDSAT, NISOPT, shape.NSAT, shape.PCRIT, JCRIT, JHGMAX);
   }
 };
 
-inline Set build(const Spec& s = {}) {
+inline Set build(const Shape& s = {}) {
   Set t;
-  t.spec = s;
+  t.shape = s;
   t.ISOTAB.assign(static_cast<std::size_t>(s.LDISO) * 4, 0.0f);
   t.SATTAB.assign(static_cast<std::size_t>(s.LDSAT) * 8, 0.0f);
   t.ISOBEG.assign(s.LDSAT, 0);

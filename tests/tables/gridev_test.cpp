@@ -24,7 +24,7 @@ fixture::Set& set() {
   static fixture::Set s = fixture::build();
   return s;
 }
-float hv(float P, float T) { return fixture::hv(set().spec, P, T); }
+float hv(float P, float T) { return fixture::hv(set().shape, P, T); }
 
 using Row = std::array<float, 7>;
 

@@ -21,7 +21,7 @@ constexpr float N = -1.0f;
 
 // A file of the STEAM.BIN layout: 188 isobars, JCRIT 161 (3220 psia).
 fixture::Set steam_like() {
-  fixture::Spec s;
+  fixture::Shape s;
   s.NSAT = 188;
   s.P0 = 0.0f;
   s.DP = 20.0f;
@@ -71,15 +71,15 @@ TEST(Loader, FirstLoadConfirmsOnceAndEvaluates) {
     Row r = request(0, P_WITH_CODE1, &out);
     EXPECT_EQ(out, "\r\nSTMWAT has loaded the ASME 1967 Steam Tables into memory.\r\n");
     EXPECT_EQ(STATUS.SUBSW, 1);
-    EXPECT_EQ(r[1], fixture::tsat(t.spec, 200.0f));
+    EXPECT_EQ(r[1], fixture::tsat(t.shape, 200.0f));
     r = request(0, P_WITH_CODE1, &out);
     EXPECT_EQ(out, "");
     EXPECT_EQ(STATUS.SUBSW, 1);
     EXPECT_EQ(STATUS.ERRFLG, 0);
     // Limits: the critical row is the first at or above 3208.2 psia.
     EXPECT_EQ(LIMITS.PCTAB, 3220.0f);
-    EXPECT_EQ(LIMITS.DGCRIT, fixture::dv(3220.0f, fixture::tsat(t.spec, 3220.0f)));
-    EXPECT_EQ(LIMITS.SFCRIT, fixture::sl(3220.0f, fixture::tsat(t.spec, 3220.0f)));
+    EXPECT_EQ(LIMITS.DGCRIT, fixture::dv(3220.0f, fixture::tsat(t.shape, 3220.0f)));
+    EXPECT_EQ(LIMITS.SFCRIT, fixture::sl(3220.0f, fixture::tsat(t.shape, 3220.0f)));
     EXPECT_EQ(LIMITS.PROW2, 40.0f);
     EXPECT_EQ(LIMITS.PNEXT, 3740.0f);
     // Methanol has no file yet: its own open error; steam goes on unaffected.
