@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <numeric>
 
 namespace steamgen {
 using namespace ifc67;
@@ -37,9 +36,10 @@ struct Sample {
 };
 
 // Node density on the fine grid x from the third divided differences of every
-// sampled function, capped at rho_max.
+// sampled function (and an extra density per window of four samples, if given),
+// capped at rho_max.
 std::vector<double> density(const std::vector<double>& x, const std::vector<Sample>& s, double rho_max,
-                            const std::function<double(std::size_t, std::size_t)>& extra = nullptr) {
+                            const std::function<double(std::size_t)>& extra = nullptr) {
   const std::size_t n = x.size();
   std::vector<double> rho(n, 0.0);
   for (std::size_t i = 0; i + 3 < n; ++i) {
@@ -53,7 +53,7 @@ std::vector<double> density(const std::vector<double>& x, const std::vector<Samp
         const double d3 = 6 * (d2b - d2a) / (x[i + 3] - x[i]);
         r = std::max(r, std::cbrt(std::fabs(d3) / 16));
       }
-      if (extra) r = std::max(r, extra(i, 0));
+      if (extra) r = std::max(r, extra(i));
     }
     r = std::min(r, rho_max);
     for (std::size_t j = i; j < i + 4; ++j) rho[j] = std::max(rho[j], r);
@@ -235,7 +235,7 @@ PartPlan plan_part(double P, bool liquid, double Ta, double Tb, const Targets& t
   // h^3 |3 D''^2 / D'^2 - D''' / D'| / 16, which grows without bound where the
   // density has its maximum near 39 F; the cap on rho keeps that from swallowing the budget.
   const auto& x = plan.x;
-  auto inverse = [&](std::size_t i, std::size_t) {
+  auto inverse = [&](std::size_t i) {
     auto d1 = [&](std::size_t k) { return (D[k + 1] - D[k]) / (x[k + 1] - x[k]); };
     const double d2a = 2 * (d1(i + 1) - d1(i)) / (x[i + 2] - x[i]);
     const double d2b = 2 * (d1(i + 2) - d1(i + 1)) / (x[i + 3] - x[i + 1]);
@@ -293,8 +293,6 @@ Design design_grid(const Targets& tol) {
   for (std::size_t j = 0; j < P.size(); ++j) {
     Isobar iso;
     iso.P = P[j];
-    iso.critical = static_cast<int>(j) + 1 == d.jcrit;
-    iso.above_critical = static_cast<int>(j) + 1 > d.jcrit;
     for (int part = 0; part < 2; ++part) {
       const PartPlan& pl = plans[2 * j + part];
       std::vector<double> T = equidistribute(pl.x, pl.c, ranges[2 * j + part].n);

@@ -11,9 +11,7 @@
 namespace steamgen {
 
 struct Isobar {
-  double P = 0;                  // psia, a float value
-  bool above_critical = false;   // a continuation row: divided on the critical isentrope
-  bool critical = false;         // the critical row
+  double P = 0;                    // psia, a float value
   std::vector<double> Tliq, Tvap;  // float values in F; Tliq.back() == Tvap.front()
 };
 
