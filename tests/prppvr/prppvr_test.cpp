@@ -248,6 +248,18 @@ TEST(Prppvr, LocateOnTheSaturationLine) {
   }
 }
 
+// A window placed above the state (here by a Dg column that puts the
+// saturation line 40 psia too low) moves down to it, four isobars at a time.
+TEST(Prppvr, WindowMovesTowardsTheGivenValue) {
+  fx::TableSet t;
+  for (int j = 1; j <= t.nsat; ++j) t.Sat(j, 6) = static_cast<float>(0.99 + 0.0099 * (fx::pres(j) - 40.0));
+  const double p = 35.0, temp = 500.0;
+  const Answer a = solve(t, 2, 3, temp, fx::D(p, temp));
+  ASSERT_EQ(a.subsw, 1);
+  EXPECT_NEAR(a.r[0], p, 1e-3);
+  EXPECT_NEAR(a.r[2], fx::D(p, temp), 1e-5);
+}
+
 // States the table set does not hold, and table sets that cannot be searched,
 // end with status 6 and no result.
 TEST(Prppvr, OutsideTheTables) {

@@ -226,6 +226,46 @@ TEST(SteamPairs, RoundTrips) {
   }
 }
 
+// States that show the faults of a literal reading of the search, each with
+// the pair that meets it; every call starts with a stale row number left in
+// the status block.
+TEST(SteamPairs, StatesOfTheMendedFaults) {
+  struct Case {
+    const char* name;
+    int pair;  // index into PAIRS
+    double P, T;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"T,H: H between table rows differs from H at T by more than P changes it", 1, 100.0,
+       400.0, true},
+      {"T,H hotter than the Hg-maximum row, below its pressure", 1, 50.0, 600.0, true},
+      {"T,H hotter than the Hg-maximum row, at 300 psia", 1, 300.0, 1000.0, true},
+      {"D,H thinner than the lowest Dg: bisected from the lowest isobar", 3, 0.15, 1400.0, true},
+      {"T,S above the lowest Sg: bisected from the lowest isobar", 2, 1.0, 1000.0, true},
+      {"D,H denser than the critical Dg: the locate fails", 3, 4950.0, 772.17, true},
+      {"H,S on the rising Hg branch above the critical pressure", 5, 4950.0, 772.17, true},
+      {"T,S just above the critical entropy, where Sg is constant", 2, 4000.0, 737.8017, true},
+      {"H,S just above the critical entropy", 5, 4500.0, 754.6021, true},
+      {"D,S on the lowest isobar near 1500 F: one state collected", 4, 0.121, 1461.7, false},
+  };
+  for (const auto& c : cases) {
+    const Pair& pr = PAIRS[c.pair];
+    const auto e = ifc67::english_PT(c.P, c.T);
+    STATUS.LU = 180;
+    const Answer a =
+        ask(pr.F, static_cast<float>(get(e, pr.F)), pr.L, static_cast<float>(get(e, pr.L)));
+    if (!c.answered) {
+      EXPECT_EQ(a.subsw, 6) << c.name << ": answered (" << a.P << " psia, " << a.T << " F)";
+      continue;
+    }
+    ASSERT_EQ(a.subsw, 1) << c.name;
+    const Allowed al = allowed(pr, c.P, c.T);
+    EXPECT_NEAR(a.P, c.P, al.P) << c.name;
+    EXPECT_NEAR(a.T, c.T, al.T) << c.name;
+  }
+}
+
 // The same pairs typed into the dialogue: the result block shows the state.
 std::string typed(int s, const ifc67::English& e) {
   char buf[32];
