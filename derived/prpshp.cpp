@@ -9,7 +9,7 @@
 #include "tables/limits.hpp"
 #include "tables/tabset.hpp"
 
-using derived::DTSTEP;
+using derived::DTCP;
 using derived::Mat;
 using derived::THIGH;
 using derived::TLOW;
@@ -67,7 +67,7 @@ void PRPSHP(const int& KSUB, float* PROPS, float& CP) {
   };
   if (vapour) {
     // Near the top of the table the saturation line is far away.
-    if (T + DTSTEP <= THIGH) {
+    if (T + DTCP <= THIGH) {
       if (P < LIMITS.PCTAB) {
         lo = look_up(2.0f, -1.0f);
         satlo = true;
@@ -91,7 +91,7 @@ void PRPSHP(const int& KSUB, float* PROPS, float& CP) {
     return;
   }
 
-  const derived::Spread sp = derived::spread(T, DTSTEP, lo, hi);
+  const derived::Spread sp = derived::spread(T, DTCP, lo, hi);
   w.PP = {P, P, P};
   w.TT = {sp.a, sp.b, sp.c};
   w.CC = {0.0f, 0.0f, 0.0f};

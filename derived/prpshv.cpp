@@ -12,7 +12,7 @@
 #include "tables/limits.hpp"
 #include "tables/tabset.hpp"
 
-using derived::DTSTEP;
+using derived::DTCV;
 using derived::Mat;
 using derived::THIGH;
 using derived::TLOW;
@@ -25,7 +25,7 @@ constexpr float PLOW = 0.12f;
 // isochore's slope is not known.
 constexpr float DPFRAC = 20.0f;
 // Pressure step of the trial state that measures a liquid isochore's slope,
-// psia: about DTSTEP along a water isochore away from the density maximum.
+// psia: about DTCV along a water isochore away from the density maximum.
 constexpr float DPTRY = 1000.0f;
 // psia * ft3/lb to Btu/lb: 144 in2/ft2 over 778.16 ft-lbf/Btu.
 constexpr float IN2FT2 = 144.0f, FTLBTU = 778.16f;
@@ -105,7 +105,7 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
       // A state above that pressure is itself the end point.
       hi = std::max(buf.at(1, slot::T), T);
     }
-    if (D > dx || T + DTSTEP <= THIGH) {
+    if (D > dx || T + DTCV <= THIGH) {
       if (D <= LIMITS.DGCRIT) {
         look_up(NOTGIV, NOTGIV, D, NOTGIV, 2.0f);
         satlo = true;
@@ -114,7 +114,7 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
       }
       lo = buf.at(1, slot::T);
     }
-    const derived::Spread sp = derived::spread(T, DTSTEP, lo, hi);
+    const derived::Spread sp = derived::spread(T, DTCV, lo, hi);
     w.TT = {sp.a, sp.b, sp.c};
     if (satlo && sp.a == lo) {  // saturated vapour at that temperature
       w.DD[0] = NOTGIV;
@@ -134,7 +134,7 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
       // A few per cent of the pressure is a fraction of a degree along a
       // liquid isochore, where temperatures interpolated from density carry
       // errors of that size. The isochore's slope dP/dT, from one state
-      // DPTRY up it (down near the top), spaces the points DTSTEP apart in
+      // DPTRY up it (down near the top), spaces the points DTCV apart in
       // temperature instead.
       const float pt = P + DPTRY <= hi ? P + DPTRY : P - DPTRY;
       look_up(pt, NOTGIV, D, NOTGIV, 0.0f);
@@ -142,7 +142,7 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
       const float mt = buf.at(1, slot::M);
       if (ok && dt != 0.0f && !(mt > 0.0f && mt < 1.0f)) {
         const float k = (pt - P) / dt;
-        if (k > 0.0f) h = k * DTSTEP;
+        if (k > 0.0f) h = k * DTCV;
       }
       ok = true;  // without a slope the points stay P/20 apart
       look_up(NOTGIV, NOTGIV, D, NOTGIV, 1.0f);

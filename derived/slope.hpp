@@ -13,9 +13,12 @@ inline constexpr float TLOW = 32.0f;
 inline constexpr float THIGH = 1500.0f;
 // Spacing of the three temperatures of a slope, deg F. Small against the
 // table's spacing and the curvature of the properties; large against the steps
-// of a few tenths of a Btu/lb that the interpolated enthalpy makes where the
-// look-up moves from one triplet of table points to the next.
-inline constexpr float DTSTEP = 10.0f;
+// that an interpolated property makes where the look-up moves from one triplet
+// of table points to the next. Enthalpies at a given temperature are close
+// enough for DTCP; temperatures and energies found from a density are not, and
+// the isochores take the wider DTCV.
+inline constexpr float DTCP = 5.0f;
+inline constexpr float DTCV = 10.0f;
 
 // A REAL (R, C) array, 1-based and column-major like every array handed to LGRNG1.
 template <int R, int C>

@@ -138,10 +138,10 @@ TEST(SpecificHeatsFromTables, CpFollowsTheFormulation) {
   EXPECT_EQ(w.cp_bad, 0);
   EXPECT_GT(liq.n, 1000u);
   EXPECT_GT(vap.n, 3000u);
-  EXPECT_LT(liq.p99, 0.015);
-  EXPECT_LT(vap.p99, 0.015);
-  EXPECT_LT(std::fabs(liq.worst.rel), 0.10);
-  EXPECT_LT(std::fabs(vap.worst.rel), 0.10);
+  EXPECT_LT(liq.p99, 0.02);
+  EXPECT_LT(vap.p99, 0.02);
+  EXPECT_LT(std::fabs(liq.worst.rel), 0.06);
+  EXPECT_LT(std::fabs(vap.worst.rel), 0.06);
 }
 
 TEST(SpecificHeatsFromTables, CvFollowsTheFormulation) {
@@ -159,10 +159,10 @@ TEST(SpecificHeatsFromTables, CvFollowsTheFormulation) {
   EXPECT_LE(w.cv_bad, static_cast<int>((liq.n + vap.n) / 500));
   EXPECT_GT(liq.n, 1000u);
   EXPECT_GT(vap.n, 3000u);
-  EXPECT_LT(liq.p99, 0.03);
-  EXPECT_LT(vap.p99, 0.03);
-  EXPECT_LT(std::fabs(liq.worst.rel), 0.15);
-  EXPECT_LT(std::fabs(vap.worst.rel), 0.15);
+  EXPECT_LT(liq.p99, 0.025);
+  EXPECT_LT(vap.p99, 0.025);
+  EXPECT_LT(std::fabs(liq.worst.rel), 0.12);
+  EXPECT_LT(std::fabs(vap.worst.rel), 0.12);
 }
 
 // Where the specific heat is not finite the routines say so.
