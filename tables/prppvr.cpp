@@ -39,7 +39,7 @@ void append(float p, float t, float d, float h, float s) {
 
 // The table set of one call, with the index checks that keep every access
 // inside the rows in use whatever the table file holds.
-struct TabSet {
+struct Tabs {
   Table iso, sat;
   IntVec beg, vap;
   int ldiso, ldsat, nisopt, nsat, jcrit, jhgmax;
@@ -61,7 +61,7 @@ struct TabSet {
 // S rise along every isobar, so the first row at or above the value is found.
 enum class Cross { FOUND, STARTS_HIGH, ENDS_LOW };
 
-Cross crossing(const TabSet& t, int f, float x, int r0, int rE, int& r) {
+Cross crossing(const Tabs& t, int f, float x, int r0, int rE, int& r) {
   r = r0;
   if (t.iso(r0, f - 1) > x) return Cross::STARTS_HIGH;
   for (; r <= rE; ++r) {
@@ -73,7 +73,7 @@ Cross crossing(const TabSet& t, int f, float x, int r0, int rE, int& r) {
 
 // T, D, H, S into YW(1..4) at the given value of slot f, from five rows around
 // the crossing row r that stay inside the vapour part (fewer on a short part).
-bool along(const TabSet& t, int f, float x, int r, int r0, int rE) {
+bool along(const Tabs& t, int f, float x, int r, int r0, int rE) {
   const int s = std::max(std::min(r - 2, rE - 4), r0);
   const int n = std::min(5, rE - s + 1);
   LGRNG(x, PW.YW.data(), t.ldiso, 4, n, t.iso.from(s).data(), f - 1, 0);
@@ -103,7 +103,7 @@ void reject(const float* GIVEN, int F, int L) {
 }
 
 // Window of five isobars starting at j, clipped to 1..NSAT.
-void place(const TabSet& t, int j, int& j0, int& j1) {
+void place(const Tabs& t, int j, int& j0, int& j1) {
   j0 = j;
   j1 = j0 + 4;
   if (j0 <= 1) {
@@ -120,7 +120,7 @@ void place(const TabSet& t, int j, int& j0, int& j1) {
 // window; an isobar whose vapour part starts above the value stands for the
 // saturated vapour with that value, taken once for a run of such isobars.
 // False on a failed interpolation or an unusable isobar.
-bool collect(const TabSet& t, int f, float gf, float gl, int& j0, int& j1) {
+bool collect(const Tabs& t, int f, float gf, float gl, int& j0, int& j1) {
   bool shifted = false;
   for (int pass = 0; pass < 2; ++pass) {  // once more after the shift to the critical row
     PW.NPT = 0;
@@ -240,7 +240,7 @@ void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOT
   L = l;
   const float gf = GIVEN[f - 1], gl = GIVEN[l - 1];
 
-  const TabSet t{Table(ISOTAB, LDISO), Table(SATTAB, LDSAT), IntVec(ISOBEG), IntVec(ISOVAP),
+  const Tabs t{Table(ISOTAB, LDISO), Table(SATTAB, LDSAT), IntVec(ISOBEG), IntVec(ISOVAP),
                  LDISO, LDSAT, NISOPT, NSAT, JCRIT, JHGMAX};
   if (!t.sane()) return fail();
 
