@@ -274,6 +274,11 @@ TEST(Prppvr, OutsideTheTables) {
       for (float v : a.r) EXPECT_EQ(v, UNSET) << c.name << ", " << pr.name;
     }
   }
+  // Less entropy than the critical isentrope: no vapour holds it.
+  for (const auto& [F, vF] : {std::pair{2, 500.0}, {3, fx::D(100.0, 200.0)}, {4, 1100.0}}) {
+    const Answer a = solve(table(), F, 5, vF, 2.0);
+    EXPECT_EQ(a.subsw, 6) << "slots " << F << ", 5";
+  }
   // Row numbers that leave the table, and a NaN given value.
   fx::TableSet bad;
   bad.vap[9] = bad.nisopt + 7;
