@@ -196,16 +196,20 @@ int main(int argc, char** argv) {
   saturation(t, iso);
   across(t, iso);
   std::printf("Interpolation errors of %s against IFC-67 (H Btu/lb, S Btu/lb-R, D relative, T F).\n", argv[1]);
-  std::printf("Box: 2900-3600 psia and 650-800 F. Worst case at (psia, F).\n\n");
-  std::printf("%-26s %9s %9s %9s %-19s %9s %9s %-19s %7s\n", "", "max out", "p99 out", "n out", "worst outside",
-              "max box", "p99 box", "worst in box", "refused");
+  std::printf("Box: 2900-3600 psia and 650-800 F. Worst case at (psia, F). \"in tgt\": share of the states\n");
+  std::printf("outside the box within the target (0.05 Btu/lb, 5e-5 Btu/lb-R, 5e-4 relative, 0.05 F).\n\n");
+  std::printf("%-26s %9s %9s %7s %9s %-19s %9s %9s %-19s %7s\n", "", "max out", "p99 out", "in tgt", "n out",
+              "worst outside", "max box", "p99 box", "worst in box", "refused");
   for (const std::string& name : order) {
     const Stat& s = stats[name];
     char wo[40], wi[40];
     std::snprintf(wo, sizeof wo, "(%.2f, %.2f)", s.wout.P, s.wout.T);
     std::snprintf(wi, sizeof wi, "(%.2f, %.2f)", s.win.P, s.win.T);
-    std::printf("%-26s %9.2e %9.2e %9zu %-19s %9.2e %9.2e %-19s %7d\n", name.c_str(), s.wout.err, p99(s.out),
-                s.out.size(), wo, s.win.err, p99(s.in), wi, s.refused);
+    const double tgt = target(name);
+    const auto within = std::count_if(s.out.begin(), s.out.end(), [&](double e) { return e <= tgt; });
+    std::printf("%-26s %9.2e %9.2e %6.1f%% %9zu %-19s %9.2e %9.2e %-19s %7d\n", name.c_str(), s.wout.err, p99(s.out),
+                s.out.empty() ? 0.0 : 100.0 * within / s.out.size(), s.out.size(), wo, s.win.err, p99(s.in), wi,
+                s.refused);
   }
   return 0;
 }
