@@ -411,15 +411,15 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
     if (!isobar(t, liquid, xF, L, xL)) return fail();
     done(false);
   };
-  // Moisture mixing on the saturation row in Y; wmix is the lever-rule value.
-  const auto mixing = [&](float wmix) {
+  // Moisture mixing on the saturation row in Y, by M or by the lever-rule value.
+  const auto mixing = [&] {
     y(3) = 1.0f / y(3);
     y(6) = 1.0f / y(6);
     float x;
     if (CASE == 3) {
       x = 1.0f - G.XM;
     } else {
-      x = (y(L) - wmix) / (y(L) - y(L + 3));
+      x = (y(L) - G.WMIX) / (y(L) - y(L + 3));
       G.XM = 1.0f - x;
     }
     y(L) = xL;
@@ -447,7 +447,7 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
     trace("In GRIDEV @ 1200.");
     if (CASE == 2) return done(false);
     if (CASE == 4) return done(true);
-    if (CASE == 3) return mixing(0.0f);
+    if (CASE == 3) return mixing();
     if (L == 3) {
       const float Df = y(3), Dg = y(6);
       if (xL == Df) {
@@ -463,7 +463,8 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
         return done(true);
       }
       if (CASE == 5 || CASE == 1) return fail();
-      return mixing(1.0f / xL);  // the lever rule on specific volumes
+      G.WMIX = 1.0f / xL;  // the lever rule on specific volumes
+      return mixing();
     }
     if (xL < y(L)) return side(true);
     if (xL == y(L)) {
@@ -487,7 +488,8 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
     if (CASE == 5) return fail();
     if (F == 2 && L == 4 && xL < 600.0f) return fail();
     if (CASE == 1) return fail();
-    mixing(xL);
+    G.WMIX = xL;
+    mixing();
   };
   const auto continuation = [&] {
     if (G.NGIV == 1) return fail();
