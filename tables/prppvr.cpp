@@ -168,6 +168,22 @@ bool collect(const Tabs& t, int f, float gf, float gl, int& j0, int& j1) {
 
 enum class Eval { DONE, FAIL, UP, DOWN };
 
+// The straight line in the second property through states k and k + 1 of the
+// point list, written to RESULT only when its pressure lies between theirs.
+bool line(int k, int l, float gl, float* RESULT) {
+  const Grid pts = points();
+  const float den = pts(k + 1, l) - pts(k, l);
+  if (den == 0.0f) return false;
+  const float w = (gl - pts(k, l)) / den;
+  STATUS.WORK = w;
+  std::array<float, 5> r{};
+  for (int j = 1; j <= 5; ++j) r[j - 1] = w * pts(k + 1, j) + (1.0f - w) * pts(k, j);
+  const float plo = std::min(pts(k, 1), pts(k + 1, 1)), phi = std::max(pts(k, 1), pts(k + 1, 1));
+  if (!(r[0] >= plo && r[0] <= phi)) return false;
+  std::copy(r.begin(), r.end(), RESULT);
+  return true;
+}
+
 // Interpolates the point list at the given second property into RESULT; when
 // the value lies outside the states collected, says which way the window moves.
 Eval evaluate(int l, float gl, float* RESULT) {
@@ -187,24 +203,27 @@ Eval evaluate(int l, float gl, float* RESULT) {
   const float a = pts(1, l), b = pts(n, l);
   // The given value beyond the first state: the state lies on lower isobars.
   const Eval away = (b > a ? gl < a : gl > a) ? Eval::DOWN : Eval::UP;
-  if (n == 2) {
-    const float den = b - a;
-    if (den == 0.0f) return Eval::UP;
-    const float w = (gl - a) / den;
-    STATUS.WORK = w;
-    std::array<float, 5> r{};
-    for (int j = 1; j <= 5; ++j) r[j - 1] = w * pts(2, j) + (1.0f - w) * pts(1, j);
-    const float plo = std::min(pts(1, 1), pts(2, 1)), phi = std::max(pts(1, 1), pts(2, 1));
-    if (!(r[0] >= plo && r[0] <= phi)) return away;
-    std::copy(r.begin(), r.end(), RESULT);
-    return Eval::DONE;
-  }
+  if (n == 2) return line(1, l, gl, RESULT) ? Eval::DONE : away;
   LGRNG(gl, PW.YW.data(), NPTMAX, 5, n, PW.PTS.data(), l, 0);
-  if (STATUS.SUBSW == 1) {
+  if (STATUS.SUBSW == 2 || STATUS.SUBSW == 3) return away;
+  if (STATUS.SUBSW == 4) return Eval::FAIL;
+  // Near the critical point the tables' errors can make two neighbouring
+  // states almost equal in the second property, and the parabola through
+  // them then runs far outside the isobars collected. Such a pressure is no
+  // answer: take the straight line between the two states around the value.
+  float plo = pts(1, 1), phi = pts(1, 1);
+  for (int k = 2; k <= n; ++k) plo = std::min(plo, pts(k, 1)), phi = std::max(phi, pts(k, 1));
+  if (PW.YW[0] >= plo && PW.YW[0] <= phi) {
     std::copy(PW.YW.begin(), PW.YW.begin() + 5, RESULT);
     return Eval::DONE;
   }
-  return STATUS.SUBSW == 4 ? Eval::FAIL : away;
+  for (int k = 1; k < n; ++k) {
+    const float lk = pts(k, l), lk1 = pts(k + 1, l);
+    if (std::min(lk, lk1) <= gl && gl <= std::max(lk, lk1)) {
+      return line(k, l, gl, RESULT) ? Eval::DONE : Eval::FAIL;
+    }
+  }
+  return Eval::FAIL;
 }
 
 }  // namespace
