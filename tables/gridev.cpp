@@ -29,7 +29,7 @@ struct GridevWork {
   std::array<float, 16> Y{};     // result area (8, 2)
   std::array<float, 10> W{};     // point area (5, 2)
   std::array<float, 25> CTBL{};  // collected points (5, 5): P, T, D, H, S
-  std::array<float, 20> HTBL{};  // hot-end rows of the window (4, 5)
+  std::array<float, 20> ETBL{};  // end rows of the window's isobars (4, 5)
   int NPT = 0;                   // points collected
   int ROWS = 0, ROW1 = 0, NN = 0;
   int J = 0, JL = 0, JH = 0;
@@ -77,19 +77,20 @@ float densest(const Set& t, int J) {
   return d;
 }
 
-// The state on the hot-end isotherm whose slot L equals xL, across the hot-end
-// rows of the window's isobars, into W.
-bool hot_end_point(const Set& t, int L, float xL) {
-  const Grid Hr(G.HTBL.data(), 4);
+// The state on the isotherm at one end of the isobars (the hot end of their
+// vapour parts or the cold end of their liquid parts) whose slot L equals xL,
+// across the end rows of the window's isobars, into W.
+bool end_point(const Set& t, bool hot, int L, float xL) {
+  const Grid Er(G.ETBL.data(), 4);
   int n = 0;
   for (int J = G.JL; J <= G.JH && n < 4; ++J) {
-    const int hot = t.BEG(J + 1) - 1;
+    const int row = hot ? t.BEG(J + 1) - 1 : t.BEG(J);
     ++n;
-    Hr(n, 1) = t.SAT(J, 1);
-    for (int c = 1; c <= 4; ++c) Hr(n, c + 1) = t.ISO(hot, c);
+    Er(n, 1) = t.SAT(J, 1);
+    for (int c = 1; c <= 4; ++c) Er(n, c + 1) = t.ISO(row, c);
   }
-  look(xL, G.W.data(), 5, n, Table(G.HTBL.data(), 4), L);
-  trace("In GRIDEV @ 2260.");
+  look(xL, G.W.data(), 5, n, Table(G.ETBL.data(), 4), L);
+  trace(hot ? "In GRIDEV @ 2260." : "In GRIDEV @ 1710.");
   return ok();
 }
 
@@ -128,8 +129,12 @@ bool collect_liquid(const Set& t, int L, float xL) {
     if (reached) {
       const bool in_range = L == 3 ? xL <= densest(t, J) : xL >= t.ISO(t.BEG(J), L - 1);
       if (!in_range) {
-        if (G.NPT > 0) break;
-        continue;
+        if (G.NPT == 0) continue;
+        // Within a fraction of a degree of 32 F the next isobar may start above
+        // the value (H and S of cold water rise with pressure): close the
+        // collection with the point on the cold-end isotherm.
+        if (G.NPT < 3 && L != 3 && end_point(t, false, L, xL)) append_w();
+        break;
       }
       look(xL, G.W.data() + 1, 4, t.VAP(J) - t.BEG(J), t.ISO.from(t.BEG(J)), L - 1);
       trace("In GRIDEV @ 1700.");
@@ -177,7 +182,7 @@ bool collect_vapour(const Set& t, int L, float xL) {
         // Near the hot end the next isobar may end before the value: close the
         // collection with the point on the hot-end isotherm, as the saturated
         // vapour closes it at the other end.
-        if (G.NPT < 3 && hot_end_point(t, L, xL)) append_w();
+        if (G.NPT < 3 && end_point(t, true, L, xL)) append_w();
         break;
       }
       look(xL, G.W.data() + 1, 4, t.BEG(J + 1) - t.VAP(J), t.ISO.from(t.VAP(J)), L - 1);

@@ -192,20 +192,21 @@ TEST(Steam, MendedStates) {
       {"vapour 50 F below the hot end by S", 1926.8, 1450, 5},
       {"vapour by D just off the division above the critical pressure", 3792, 730, 3},
       {"liquid by D just off the division between the two top isobars", 4900, 766, 3},
+      {"liquid by H a tenth of a degree above 32 F", 2000, 32.1, 4},
       {"liquid by D colder than the density maximum", 100, 36, 3},
       {"liquid by D colder than the density maximum, near the triple point", 0.620958, 35.0672, 3},
   };
   PRPRTY(0, std::array<float, 7>{100, 400, N, N, N, N, 0}.data(), 1, 1, 0);
   for (const Case& c : cases) {
     const English e = ifc67::english_PT(c.P, c.T);
-    const double given = c.slot == 3 ? e.D : e.S;
+    const double given = c.slot == 3 ? e.D : c.slot == 4 ? e.H : e.S;
     const Row r = pair(static_cast<float>(c.P), c.slot, given);
     ASSERT_EQ(STATUS.SUBSW, 1) << c.name;
     const English at = ifc67::english_PT(c.P, r[1]);
     if (c.slot == 3)
       EXPECT_NEAR(at.D, e.D, TABLE.D * e.D) << c.name;
     else
-      EXPECT_NEAR(r[1], c.T, TABLE.TS) << c.name;
+      EXPECT_NEAR(r[1], c.T, c.slot == 4 ? TABLE.TH : TABLE.TS) << c.name;
     EXPECT_NEAR(r[3], at.H, TABLE.H) << c.name;
   }
 }
