@@ -69,7 +69,11 @@ TEST(Gridev, StatusChecksInOrder) {
       {"T below the coldest point of an exact isobar", {200, 35, N, N, N, N, 0}, 6},
       {"saturated liquid claimed for a vapour state", {250, 600, N, N, N, 1.0f, 0}, 6},
       {"saturated vapour claimed for a liquid state", {250, 100, N, N, N, 0.0f, 0}, 6},
+      {"a negative value other than -1 is not given", {200, -5.0f, N, N, N, N, 1}, 1},
+      {"0.0 is a given value", {200, 0.0f, N, N, N, N, 0}, 6},
+      {"H alone with M 0.5: the inversion refuses one slot", {N, N, N, 300, N, 0.5f, 0}, 6},
   };
+  ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);  // the inversion's pause ends at once
   for (const Given& c : cases) {
     const Row r = eval(c.row);
     EXPECT_EQ(STATUS.SUBSW, c.status) << c.name;
