@@ -20,7 +20,6 @@ LimitsBlock LIMITS;
 namespace {
 
 constexpr int RECLEN = 1024;             // bytes per record
-constexpr int RECELEM = RECLEN / 4;      // elements per record
 
 // I/O status numbers shown in the error lines, besides the system's errno.
 constexpr int IOS_END = -1;     // the record does not exist: the file is too short
