@@ -96,6 +96,44 @@ TEST(Loader, FirstLoadConfirmsOnceAndEvaluates) {
   });
 }
 
+// A file of the METHANOL.BIN layout: 33 isobars of 6 rows, none reaching 1156.2 psia.
+fixture::Set methanol_like() {
+  fixture::Shape s;
+  s.NSAT = 33;
+  s.DP = 30.0f;
+  s.PCRIT = 1156.2f;
+  s.T0 = 100.0f;
+  s.T1 = 0.05f;
+  s.HQ = 1.0e-4f;
+  s.LSTEP = 60.0f;
+  s.VSTEP = 400.0f;
+  s.LDISO = 250;
+  s.LDSAT = 40;
+  return fixture::build(s);
+}
+
+TEST(Loader, MethanolAfterSteam) {
+  isolated([] {
+    const fixture::Set m = methanol_like();
+    ASSERT_EQ(m.NISOPT, 198);
+    ASSERT_TRUE(fixture::write(steam_like(), "STEAM.BIN", 125));
+    ASSERT_TRUE(fixture::write(m, "METHANOL.BIN", 6));
+    request(0, P_WITH_CODE1);
+    std::string out;
+    const Row r = request(3, {60, N, N, N, N, N, 1}, &out);
+    EXPECT_EQ(out, "\r\nMTHNOL has loaded the Methanol tables into memory.\r\n");
+    EXPECT_EQ(STATUS.SUBSW, 1);
+    EXPECT_EQ(r[1], fixture::tsat(m.shape, 60.0f));
+    EXPECT_EQ(LIMITS.PCTAB, 990.0f);  // no row reaches the critical pressure: the last
+    EXPECT_EQ(LIMITS.PNEXT, 960.0f);
+    // Steam again: nothing reloaded, its limits back.
+    request(0, P_WITH_CODE1, &out);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(STATUS.SUBSW, 1);
+    EXPECT_EQ(LIMITS.PCTAB, 3220.0f);
+  });
+}
+
 TEST(Loader, CriticalRowDefaultsToTheLast) {
   isolated([] {
     fixture::Set t = steam_like();
