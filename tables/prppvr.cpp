@@ -152,12 +152,18 @@ bool collect(const Tabs& t, int f, float gf, float gl, int& j0, int& j1) {
       }
       float x = gf;
       int k = f <= 2 ? f : f + 3;
-      // At the critical entropy the Sg column gives no position; use Dg.
+      int first = j0, rows = 5;
       if (f == 5 && gf == t.sat(t.jcrit, 8)) {
+        // At the critical entropy the Sg column gives no position; use Dg.
         x = gl;
         k = 6;
+      } else if (f == 4 && j <= t.jcrit) {
+        // Hg rises to its maximum and falls from there to the critical
+        // point: look the saturated vapour up on the branch of this isobar.
+        first = j <= t.jhgmax ? 1 : t.jhgmax;
+        rows = j <= t.jhgmax ? t.jhgmax : t.jcrit - t.jhgmax + 1;
       }
-      LGRNG(x, PW.YW.data(), t.ldsat, 8, 5, t.sat.from(j0).data(), k, 0);
+      LGRNG(x, PW.YW.data(), t.ldsat, 8, rows, t.sat.from(first).data(), k, 0);
       if (STATUS.SUBSW != 1) return false;
       append(yw(1), yw(2), yw(6), yw(7), yw(8));
     }
@@ -206,16 +212,19 @@ Eval evaluate(int l, float gl, float* RESULT) {
   if (n == 2) return line(1, l, gl, RESULT) ? Eval::DONE : away;
   LGRNG(gl, PW.YW.data(), NPTMAX, 5, n, PW.PTS.data(), l, 0);
   if (STATUS.SUBSW == 2 || STATUS.SUBSW == 3) return away;
-  if (STATUS.SUBSW == 4) return Eval::FAIL;
-  // Near the critical point the tables' errors can make two neighbouring
-  // states almost equal in the second property, and the parabola through
-  // them then runs far outside the isobars collected. Such a pressure is no
-  // answer: take the straight line between the two states around the value.
-  float plo = pts(1, 1), phi = pts(1, 1);
-  for (int k = 2; k <= n; ++k) plo = std::min(plo, pts(k, 1)), phi = std::max(phi, pts(k, 1));
-  if (PW.YW[0] >= plo && PW.YW[0] <= phi) {
-    std::copy(PW.YW.begin(), PW.YW.begin() + 5, RESULT);
-    return Eval::DONE;
+  // Where isobars lie closer together than the tables' errors resolve (near
+  // the critical pressure), neighbouring states can come out of order in the
+  // second property, or almost equal in it so that the parabola through them
+  // runs far outside the isobars collected. Neither gives an answer: take
+  // the straight line between the first two neighbouring states around the
+  // given value.
+  if (STATUS.SUBSW == 1) {
+    float plo = pts(1, 1), phi = pts(1, 1);
+    for (int k = 2; k <= n; ++k) plo = std::min(plo, pts(k, 1)), phi = std::max(phi, pts(k, 1));
+    if (PW.YW[0] >= plo && PW.YW[0] <= phi) {
+      std::copy(PW.YW.begin(), PW.YW.begin() + 5, RESULT);
+      return Eval::DONE;
+    }
   }
   for (int k = 1; k < n; ++k) {
     const float lk = pts(k, l), lk1 = pts(k + 1, l);

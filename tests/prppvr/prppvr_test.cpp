@@ -261,19 +261,25 @@ TEST(Prppvr, WindowMovesTowardsTheGivenValue) {
 }
 
 // Table errors that make two neighbouring states almost equal in the second
-// property (here isobar 5 given the densities of isobar 4): the parabola
-// through them would answer about 990 psia; the answer is the straight line
-// between the two states around the given value.
-TEST(Prppvr, NoParabolaOutsideTheIsobarsCollected) {
-  fx::TableSet t;
-  for (int r = t.vap[4]; r < t.beg[5]; ++r) t.I(r, 2) = static_cast<float>(fx::D(40.0, t.I(r, 1)) + 1e-4);
-  const float d5 = static_cast<float>(fx::D(40.0, 500.0) + 1e-4), d6 = static_cast<float>(fx::D(60.0, 500.0));
-  const float d = 1.36f;
-  const Answer a = solve(t, 2, 3, 500.0, d);
-  ASSERT_EQ(a.subsw, 1);
-  const float w = (d - d5) / (d6 - d5);
-  EXPECT_FLOAT_EQ(a.r[0], w * 60.0f + (1.0f - w) * 50.0f);
-  EXPECT_FLOAT_EQ(a.r[1], 500.0f);
+// property, or put them out of order (here isobar 5 given the densities of
+// isobar 4, a little above or below): the parabola through them would answer
+// about 990 psia, and out of order there is none. The answer is the straight
+// line between the two states around the given value.
+TEST(Prppvr, NeighbouringStatesTheTablesDoNotResolve) {
+  for (const double off : {1e-4, -1e-4}) {
+    fx::TableSet t;
+    for (int r = t.vap[4]; r < t.beg[5]; ++r) {
+      t.I(r, 2) = static_cast<float>(fx::D(40.0, t.I(r, 1)) + off);
+    }
+    const float d5 = static_cast<float>(fx::D(40.0, 500.0) + off);
+    const float d6 = static_cast<float>(fx::D(60.0, 500.0));
+    const float d = 1.36f;
+    const Answer a = solve(t, 2, 3, 500.0, d);
+    ASSERT_EQ(a.subsw, 1) << off;
+    const float w = (d - d5) / (d6 - d5);
+    EXPECT_FLOAT_EQ(a.r[0], w * 60.0f + (1.0f - w) * 50.0f) << off;
+    EXPECT_FLOAT_EQ(a.r[1], 500.0f) << off;
+  }
 }
 
 // States the table set does not hold, and table sets that cannot be searched,

@@ -53,7 +53,7 @@ struct State {
 // 0.3, 2 and 10 F off the saturation line or the critical isentrope.
 std::vector<State> states() {
   std::vector<State> v;
-  constexpr int NP = 60, NT = 50;
+  constexpr int NP = 100, NT = 80;
   for (int i = 0; i < NP; ++i) {
     const double P = 0.13 * std::pow(4950.0 / 0.13, i / double(NP - 1));
     for (int k = 0; k < NT; ++k) {
@@ -247,6 +247,9 @@ TEST(SteamPairs, StatesOfTheMendedFaults) {
       {"H,S on the rising Hg branch above the critical pressure", 5, 4950.0, 772.17, true},
       {"T,S just above the critical entropy, where Sg is constant", 2, 4000.0, 737.8017, true},
       {"H,S just above the critical entropy", 5, 4500.0, 754.6021, true},
+      {"D,H with H just above the Hg maximum", 3, 383.8325, 440.8799, true},
+      {"H,S with H just above the Hg maximum", 5, 383.8325, 440.8799, true},
+      {"T,H where isobars lie closer than the tables resolve", 1, 3232.421, 1051.602, true},
       {"D,S on the lowest isobar near 1500 F: one state collected", 4, 0.121, 1461.7, false},
   };
   for (const auto& c : cases) {
