@@ -4,8 +4,8 @@
 // of constant entropy through the critical point, as on the steam tables.
 #pragma once
 
-#include <array>
 #include <cmath>
+#include <vector>
 
 namespace fx {
 
@@ -21,9 +21,11 @@ inline double pres(int j) { return 10.0 * j; }
 
 struct TableSet {
   static constexpr int LDISO = 500, LDSAT = 25;
-  std::array<float, LDISO * 4> iso{};
-  std::array<float, LDSAT * 8> sat{};
-  std::array<int, LDSAT> beg{}, vap{};
+  // Each table in an allocation of its own, so that the sanitizer sees any
+  // access outside it.
+  std::vector<float> iso = std::vector<float>(LDISO * 4);
+  std::vector<float> sat = std::vector<float>(LDSAT * 8);
+  std::vector<int> beg = std::vector<int>(LDSAT), vap = std::vector<int>(LDSAT);
   int nisopt = 0, nsat = 20, jcrit = 8, jhgmax = 8;
 
   float& I(int r, int c) { return iso[(r - 1) + (c - 1) * LDISO]; }

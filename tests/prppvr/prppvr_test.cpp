@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -313,6 +314,45 @@ TEST(Prppvr, OutsideTheTables) {
   for (const auto& pr : PAIRS) {
     EXPECT_EQ(solve(table(), pr.F, pr.L, nan, value(pr.L, 50.0, 400.0)).subsw, 6) << pr.name;
     EXPECT_EQ(solve(table(), pr.F, pr.L, value(pr.F, 50.0, 400.0), nan).subsw, 6) << pr.name;
+  }
+}
+
+// Whatever a table file holds, the inversion stays inside the rows in use
+// and ends: tables with values and row numbers scrambled at random (the
+// sanitizer build checks every access).
+TEST(Prppvr, ScrambledTables) {
+  std::mt19937 rng(20261222);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const float special[] = {0.0f, -1.0f, std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f};
+  for (int pass = 0; pass < 600; ++pass) {
+    fx::TableSet t;
+    const int changes = 1 + static_cast<int>(unit(rng) * 40.0f);
+    for (int c = 0; c < changes; ++c) {
+      const float u = unit(rng), v = unit(rng) < 0.2f ? special[rng() % 6] : unit(rng) * 2000.0f;
+      if (u < 0.45f) {
+        t.iso[rng() % t.iso.size()] = v;
+      } else if (u < 0.8f) {
+        t.sat[rng() % t.sat.size()] = v;
+      } else {
+        auto& idx = unit(rng) < 0.5f ? t.beg : t.vap;
+        idx[rng() % t.nsat] = static_cast<int>(rng() % (t.nisopt + 20)) - 10;
+      }
+    }
+    if (unit(rng) < 0.2f) {
+      const int v = static_cast<int>(rng() % 40) - 5;
+      switch (rng() % 4) {
+        case 0: t.nsat = v; break;
+        case 1: t.jcrit = v; break;
+        case 2: t.jhgmax = v; break;
+        default: t.nisopt += v * 20 - 300; break;
+      }
+    }
+    for (const auto& pr : PAIRS) {
+      const double p = 10.0 + 190.0 * unit(rng), temp = fx::tvap(p) + (800.0 - fx::tvap(p)) * unit(rng);
+      const Answer a = solve(t, pr.F, pr.L, value(pr.F, p, temp), value(pr.L, p, temp));
+      EXPECT_TRUE(a.subsw == 1 || a.subsw == 6) << "pass " << pass << ", " << pr.name;
+    }
   }
 }
 
