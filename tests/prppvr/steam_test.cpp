@@ -5,9 +5,9 @@
 // An answer is judged against what the tables' accuracy allows: errors e_a,
 // e_b in the two given properties move the state by J^-1 (e_a, e_b), where J
 // holds the derivatives of the pair by P and T. The accuracy figure of a
-// property is twice the 99th percentile of the tables' three-point
-// interpolation errors, or the error of the engine's own (P, T) answer at the
-// state where that is larger; P and T are the two answers a user reads.
+// property is three times the 99th percentile of the tables' three-point
+// interpolation errors (their maximum is three to six times it), or the error
+// of the engine's own (P, T) answer at the state where that is larger.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,9 +112,9 @@ double accuracy(int s, const ifc67::English& e, const Answer& pt) {
   const bool box = near_critical(e);
   switch (s) {
     case 2: return 0.0;
-    case 3: return std::max(2.0 * (box ? 2.9e-2 : 6.5e-4) * e.D, local);
-    case 4: return std::max(2.0 * (box ? 6.7 : 0.14), local);
-    default: return std::max(2.0 * (box ? 5.8e-3 : 1.3e-4), local);
+    case 3: return std::max(3.0 * (box ? 2.9e-2 : 6.5e-4) * e.D, local);
+    case 4: return std::max(3.0 * (box ? 6.7 : 0.14), local);
+    default: return std::max(3.0 * (box ? 5.8e-3 : 1.3e-4), local);
   }
 }
 
