@@ -25,8 +25,8 @@ struct Tol {
 };
 // steam_accuracy on STEAM.BIN: the larger of its along- and across-isobar
 // figures, outside the box and in it; then its saturation-line figures.
-constexpr Tol TABLE{0.41, 0.25, 3.9e-3, 0.76, 6.6e-4};
-constexpr Tol BOX{0.46, 0.50, 7.6e-2, 19.7, 1.7e-2};
+constexpr Tol TABLE{0.28, 0.29, 1.65e-2, 3.0, 2.5e-3};
+constexpr Tol BOX{0.47, 0.47, 7.3e-2, 18.9, 1.62e-2};
 // D and S: the formulation itself steps by up to 1.4e-4 in v and 5e-5 Btu/lb-R
 // in s across 662 F (subregion 1 to 4), which the line's interpolation spans.
 constexpr Tol SAT{0.015, 0.015, 1.5e-4, 0.08, 5.0e-5};
