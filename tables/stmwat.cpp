@@ -19,7 +19,7 @@ LimitsBlock LIMITS;
 
 namespace {
 
-constexpr int RECLEN = 1024;             // bytes per record
+constexpr int RECLEN = 1024;  // bytes per record
 
 // I/O status numbers shown in the error lines, besides the system's errno.
 constexpr int IOS_END = -1;     // the record does not exist: the file is too short
@@ -29,6 +29,7 @@ constexpr int IOS_BADIDX = 99;  // ISOBEG/ISOVAP point outside ISOTAB or do not 
 // then whatever the last record adds; the file is this area byte for byte.
 template <int LDISO, int LDSAT, int NTAIL>
 struct Area {
+  static constexpr int ldiso = LDISO, ldsat = LDSAT;
   float ISOTAB[LDISO * 4];
   float SATTAB[LDSAT * 8];
   std::int32_t ISOBEG[LDSAT];
@@ -37,6 +38,7 @@ struct Area {
 };
 template <int LDISO, int LDSAT>
 struct Area<LDISO, LDSAT, 0> {
+  static constexpr int ldiso = LDISO, ldsat = LDSAT;
   float ISOTAB[LDISO * 4];
   float SATTAB[LDSAT * 8];
   std::int32_t ISOBEG[LDSAT];
@@ -56,7 +58,7 @@ struct Substance {
   std::string_view name;     // routine name in the messages
   const char* file;
   std::string_view loaded;   // confirmation line
-  int LDISO, LDSAT, NISOPT, NSAT;
+  int NISOPT, NSAT;
   float PCRIT;
   int NREC;
   int LOADED = 0;   // a load has been begun
@@ -64,14 +66,15 @@ struct Substance {
   int IOSTAT = 0;   // status of the last file operation
   int JCRIT = 0, JHGMAX = 0;
   AreaT area{};
+  static constexpr int LDISO = AreaT::ldiso, LDSAT = AreaT::ldsat;
 };
 
 Substance<SteamArea> STEAM{"STMWAT", "STEAM.BIN",
                            "STMWAT has loaded the ASME 1967 Steam Tables into memory.",
-                           7500, 200, 7295, 188, 3208.2f, 125};
+                           7295, 188, 3208.2f, 125};
 Substance<MethArea> METH{"MTHNOL", "METHANOL.BIN",
                          "MTHNOL has loaded the Methanol tables into memory.",
-                         250, 40, 198, 33, 1156.2f, 6};
+                         198, 33, 1156.2f, 6};
 
 // The file channel both loaders share; the file stays open after a load.
 std::FILE* CHANNEL = nullptr;
