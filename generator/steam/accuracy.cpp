@@ -1,8 +1,8 @@
 // steam_accuracy: errors of three-point interpolation in STEAM.BIN against IFC-67.
 // Along every interval of every isobar part, across neighbouring isobars, on the
 // saturation line; forward (H, S, D at P and T) and inverse (T from P with D, H, S).
-// Prints the maximum and 99th percentile overall, outside and inside the near-critical
-// box 2900-3600 psia, 650-800 F. Usage: steam_accuracy STEAM.BIN
+// Prints the maximum and 99th percentile outside and inside the near-critical box
+// 2900-3600 psia, 650-800 F. Usage: steam_accuracy STEAM.BIN [LIST-FACTOR]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,13 +21,13 @@ using ifc67::English;
 namespace {
 
 // With a second argument f, every state outside the box whose error exceeds f times
-// the target of its quantity is listed.
+// the target of its quantity (0.05 F for temperatures) is listed.
 double list_factor = 0;
 double target(const std::string& name) {
   if (name.find("H at") != std::string::npos || name.find("Hf") != std::string::npos) return 0.05;
   if (name.find("S at") != std::string::npos || name.find("Sf") != std::string::npos) return 5e-5;
   if (name.find("D at P,T") != std::string::npos || name.find("Df") != std::string::npos) return 5e-4;
-  return 0.05;
+  return 0;  // temperatures: no target
 }
 struct Worst {
   double err = 0, P = 0, T = 0;
@@ -40,7 +40,8 @@ struct Stat {
   void add(double e, double P, double T) {
     const bool box = P >= 2900 && P <= 3600 && T >= 650 && T <= 800;
     e = std::fabs(e);
-    if (list_factor > 0 && !box && e > list_factor * target(name)) std::printf("%-26s %10.4f %9.3f %10.3e\n", name.c_str(), P, T, e);
+    const double listed = list_factor * (target(name) > 0 ? target(name) : 0.05);  // temperatures: 0.05 F
+    if (list_factor > 0 && !box && e > listed) std::printf("%-26s %10.4f %9.3f %10.3e\n", name.c_str(), P, T, e);
     (box ? in : out).push_back(e);
     Worst& w = box ? win : wout;
     if (e > w.err) w = {e, P, T};
@@ -105,7 +106,8 @@ void along(const Tables& t, const Isobars& iso) {
           stat("along   S at P,T").add(y.y[3] - e.S, P, T);
           stat("along   D at P,T (rel)").add(y.y[1] / e.D - 1, P, T);
           const double x[3] = {e.D, e.H, e.S};
-          const char* name[3] = {"along   T at P,D", "along   T at P,H", "along   T at P,S"};
+          const char* name[3] = {liquid ? "along   T at P,D liquid" : "along   T at P,D vapour", "along   T at P,H",
+                                 "along   T at P,S"};
           for (int s = 3; s <= 5; ++s) {
             const Lagrange z = iso.along(j, liquid, s, x[s - 3]);
             if (z.status != 1) ++stat(name[s - 3]).refused;
@@ -166,7 +168,8 @@ void across(const Tables& t, const Isobars& iso) {
           stat("across  D at P,T (rel)").add(r->slot(3) / e.D - 1, P, T);
         }
         const double x[3] = {e.D, e.H, e.S};
-        const char* name[3] = {"across  T at P,D", "across  T at P,H", "across  T at P,S"};
+        const char* name[3] = {liquid ? "across  T at P,D liquid" : "across  T at P,D vapour", "across  T at P,H",
+                               "across  T at P,S"};
         for (int s = 3; s <= 5; ++s) {
           const auto z = iso.at(liquid, P, s, x[s - 3]);
           if (!z) ++stat(name[s - 3]).refused;
@@ -197,7 +200,7 @@ int main(int argc, char** argv) {
   across(t, iso);
   std::printf("Interpolation errors of %s against IFC-67 (H Btu/lb, S Btu/lb-R, D relative, T F).\n", argv[1]);
   std::printf("Box: 2900-3600 psia and 650-800 F. Worst case at (psia, F). \"in tgt\": share of the states\n");
-  std::printf("outside the box within the target (0.05 Btu/lb, 5e-5 Btu/lb-R, 5e-4 relative, 0.05 F).\n\n");
+  std::printf("outside the box within the target (0.05 Btu/lb, 5e-5 Btu/lb-R, 5e-4 relative).\n\n");
   std::printf("%-26s %9s %9s %7s %9s %-19s %9s %9s %-19s %7s\n", "", "max out", "p99 out", "in tgt", "n out",
               "worst outside", "max box", "p99 box", "worst in box", "refused");
   for (const std::string& name : order) {
@@ -207,9 +210,10 @@ int main(int argc, char** argv) {
     std::snprintf(wi, sizeof wi, "(%.2f, %.2f)", s.win.P, s.win.T);
     const double tgt = target(name);
     const auto within = std::count_if(s.out.begin(), s.out.end(), [&](double e) { return e <= tgt; });
-    std::printf("%-26s %9.2e %9.2e %6.1f%% %9zu %-19s %9.2e %9.2e %-19s %7d\n", name.c_str(), s.wout.err, p99(s.out),
-                s.out.empty() ? 0.0 : 100.0 * within / s.out.size(), s.out.size(), wo, s.win.err, p99(s.in), wi,
-                s.refused);
+    char share[16] = "      -";
+    if (tgt > 0 && !s.out.empty()) std::snprintf(share, sizeof share, "%6.1f%%", 100.0 * within / s.out.size());
+    std::printf("%-26s %9.2e %9.2e %7s %9zu %-19s %9.2e %9.2e %-19s %7d\n", name.c_str(), s.wout.err, p99(s.out), share,
+                s.out.size(), wo, s.win.err, p99(s.in), wi, s.refused);
   }
   return 0;
 }
