@@ -72,8 +72,6 @@ class Stmt {
   std::size_t len_ = 0;
   std::size_t line_ = 0;  // start of the current line's content
   std::size_t pos_ = 0;   // write position within buf_
-  bool open_ = false;     // the statement's last line has content
-  bool dirty_ = false;    // the statement wrote anything since the last control
 };
 
 // ---- Input ------------------------------------------------------------------------
