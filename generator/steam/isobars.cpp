@@ -1,10 +1,10 @@
 // The evaluator's isobar interpolation, as it works on a table of this design:
 // the window of isobars around the pressure, on each the point that carries the
 // second value (or the saturation or continuation point that stands in for it),
-// and the interpolation across them in pressure. Where the program's text would
-// refuse a state that the table holds (the cold end below the density maximum, a
+// and the interpolation across them in pressure. Where the evaluator's first rules
+// refused states that the table holds (the cold end below the density maximum, a
 // hot end met with fewer than three points, the top of the continuation rows) it
-// does what the evaluator is mended to do.
+// does what the mended evaluator does.
 #include "generator/steam/isobars.hpp"
 
 #include <algorithm>
