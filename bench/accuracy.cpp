@@ -34,8 +34,15 @@ using Errors = std::array<double, 5>;
 struct Bucket {
   int asked = 0, status = 0;
   std::array<std::vector<double>, 5> err;
-  Errors worst_state{};  // P, T of the state with the largest T error, and that error
+  double worst = -1.0, worst_P = 0.0, worst_T = 0.0;  // largest key error and its state
 };
+
+// The error that says most of a pair's answer: H for P,T, P for the pairs
+// that give T, and T otherwise.
+int key_error(const Pair& pr) {
+  if (pr.a == 1 && pr.b == 2) return 3;
+  return pr.a == 2 ? 0 : 1;
+}
 
 struct Key {
   std::string pair;
@@ -67,7 +74,12 @@ void ask(const Pair& pr, int region, const ref::Point& truth, double M) {
       std::fabs(buf[2] - truth.D) / truth.D * 100.0, std::fabs(buf[3] - truth.H),
       std::fabs(buf[4] - truth.S)};
   for (int i = 0; i < 5; ++i) b.err[static_cast<std::size_t>(i)].push_back(std::isfinite(e[i]) ? e[i] : 1e30);
-  if (e[1] > b.worst_state[2]) b.worst_state = {truth.P, truth.T, e[1], 0, 0};
+  const double k = e[static_cast<std::size_t>(key_error(pr))];
+  if (!(k <= b.worst)) {
+    b.worst = k;
+    b.worst_P = truth.P;
+    b.worst_T = truth.T;
+  }
 }
 
 double quantile(std::vector<double> v, double q) {
@@ -112,8 +124,10 @@ int main(int argc, char** argv) {
 
   std::printf("%d random states (seed 19670101) and as many saturated mixtures.\n", n);
   std::printf("Errors: P and D in %%, T in F, H in Btu/lb, S in Btu/lb-R; max / 99th percentile.\n\n");
-  std::printf("| pair | region | asked | status | P %% | T F | D %% | H | S |\n");
-  std::printf("|---|---|---:|---:|---|---|---|---|---|\n");
+  std::printf("Worst at: the state (psia, F) of the largest error in H for P,T, in P for the\n");
+  std::printf("pairs with T, in T for the others.\n\n");
+  std::printf("| pair | region | asked | status | P %% | T F | D %% | H | S | worst at |\n");
+  std::printf("|---|---|---:|---:|---|---|---|---|---|---|\n");
   for (const auto& [key, b] : BUCKETS) {
     std::printf("| %s | %s | %d | %.1f %% |", key.pair.c_str(), REGION_NAME[key.region], b.asked,
                 100.0 * b.status / std::max(1, b.asked));
@@ -122,7 +136,8 @@ int main(int argc, char** argv) {
       const char* fmt = q == 4 ? " %.2g / %.2g |" : " %.3g / %.3g |";
       std::printf(fmt, quantile(v, 1.0), quantile(v, 0.99));
     }
-    std::printf("\n");
+    if (b.worst >= 0.0) std::printf(" %.5g, %.5g |\n", b.worst_P, b.worst_T);
+    else std::printf(" |\n");
   }
   return 0;
 }
