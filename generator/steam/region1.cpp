@@ -3,44 +3,45 @@
 
 #include "generator/steam/coefficients.hpp"
 #include "generator/steam/ifc67.hpp"
+#include "generator/steam/powi.hpp"
 
 namespace ifc67 {
 
 Gibbs region1(double beta, double th) {
-  const double Y = 1 - a[1] * th * th - a[2] * std::pow(th, -6);
-  const double dY = -2 * a[1] * th + 6 * a[2] * std::pow(th, -7);
+  const double Y = 1 - a[1] * th * th - a[2] * powi(th, -6);
+  const double dY = -2 * a[1] * th + 6 * a[2] * powi(th, -7);
   const double R = std::sqrt(a[3] * Y * Y - 2 * a[4] * th + 2 * a[5] * beta);
   const double Z = Y + R;
   const double lnth = std::log(th);
 
   double poly = 0, dpoly = 0;  // sum A_nu theta^(nu-1), and its derivative
   for (int nu = 1; nu <= 10; ++nu) {
-    poly += A[nu] * std::pow(th, nu - 1);
-    if (nu >= 2) dpoly += (nu - 1) * A[nu] * std::pow(th, nu - 2);
+    poly += A[nu] * powi(th, nu - 1);
+    if (nu >= 2) dpoly += (nu - 1) * A[nu] * powi(th, nu - 2);
   }
-  const double c1 = A[12] + A[13] * th + A[14] * th * th + A[15] * std::pow(a[6] - th, 10) +
-                    A[16] / (a[7] + std::pow(th, 19));
-  const double dc1 = A[13] + 2 * A[14] * th - 10 * A[15] * std::pow(a[6] - th, 9) -
-                     19 * A[16] * std::pow(th, 18) / std::pow(a[7] + std::pow(th, 19), 2);
-  const double den8 = a[8] + std::pow(th, 11);
+  const double c1 = A[12] + A[13] * th + A[14] * th * th + A[15] * powi(a[6] - th, 10) +
+                    A[16] / (a[7] + powi(th, 19));
+  const double dc1 = A[13] + 2 * A[14] * th - 10 * A[15] * powi(a[6] - th, 9) -
+                     19 * A[16] * powi(th, 18) / powi(a[7] + powi(th, 19), 2);
+  const double den8 = a[8] + powi(th, 11);
   const double q = A[17] * beta + A[18] * beta * beta + A[19] * beta * beta * beta;
   const double dq = A[17] + 2 * A[18] * beta + 3 * A[19] * beta * beta;
-  const double t20 = std::pow(th, 18) * (a[9] + th * th);
-  const double dt20 = std::pow(th, 17) * (18 * a[9] + 20 * th * th);
-  const double w20 = std::pow(a[10] + beta, -3) + a[11] * beta;
-  const double dw20 = a[11] - 3 * std::pow(a[10] + beta, -4);
+  const double t20 = powi(th, 18) * (a[9] + th * th);
+  const double dt20 = powi(th, 17) * (18 * a[9] + 20 * th * th);
+  const double w20 = powi(a[10] + beta, -3) + a[11] * beta;
+  const double dw20 = a[11] - 3 * powi(a[10] + beta, -4);
 
   Gibbs g;
   g.zeta = A[0] * th * (1 - lnth) + poly +
            A[11] * std::pow(Z, 12.0 / 17.0) * ((17.0 / 29.0) * Z - (17.0 / 12.0) * Y) +
-           c1 * beta - q / den8 - A[20] * t20 * w20 + A[21] * (a[12] - th) * std::pow(beta, 3) +
-           A[22] * std::pow(th, -20) * std::pow(beta, 4);
+           c1 * beta - q / den8 - A[20] * t20 * w20 + A[21] * (a[12] - th) * powi(beta, 3) +
+           A[22] * powi(th, -20) * powi(beta, 4);
   g.chi = A[11] * a[5] * std::pow(Z, -5.0 / 17.0) + c1 - dq / den8 - A[20] * t20 * dw20 +
-          3 * A[21] * (a[12] - th) * beta * beta + 4 * A[22] * std::pow(th, -20) * std::pow(beta, 3);
+          3 * A[21] * (a[12] - th) * beta * beta + 4 * A[22] * powi(th, -20) * powi(beta, 3);
   g.sigma = A[0] * lnth - dpoly +
             A[11] * (((5.0 / 12.0) * Z - (a[3] - 1) * Y) * dY + a[4]) * std::pow(Z, -5.0 / 17.0) -
-            beta * dc1 - 11 * std::pow(th, 10) / (den8 * den8) * q + A[20] * dt20 * w20 +
-            A[21] * std::pow(beta, 3) + 20 * A[22] * std::pow(th, -21) * std::pow(beta, 4);
+            beta * dc1 - 11 * powi(th, 10) / (den8 * den8) * q + A[20] * dt20 * w20 +
+            A[21] * powi(beta, 3) + 20 * A[22] * powi(th, -21) * powi(beta, 4);
   return g;
 }
 

@@ -4,6 +4,7 @@
 
 #include "generator/steam/coefficients.hpp"
 #include "generator/steam/ifc67.hpp"
+#include "generator/steam/powi.hpp"
 
 namespace ifc67 {
 namespace {
@@ -15,8 +16,8 @@ void series(const std::array<double, N>& c, double chi, double& S, double& dS) {
   dS = c[0] + c[N - 1] / chi;
   for (std::size_t i = 1; i + 1 < N; ++i) {
     const int nu = static_cast<int>(i) + 1;
-    S += c[i] * std::pow(chi, 1 - nu);
-    dS += (1 - nu) * c[i] * std::pow(chi, -nu);
+    S += c[i] * powi(chi, 1 - nu);
+    dS += (1 - nu) * c[i] * powi(chi, -nu);
   }
 }
 
@@ -32,24 +33,24 @@ Helmholtz region3(double chi, double th) {
 
   double c6 = 0, c6s = 0;  // sum C6nu theta^(-2-nu), and sum (2+nu) C6nu theta^(-3-nu)
   for (int nu = 0; nu <= 4; ++nu) {
-    c6 += C6[nu] * std::pow(th, -2 - nu);
-    c6s += (2 + nu) * C6[nu] * std::pow(th, -3 - nu);
+    c6 += C6[nu] * powi(th, -2 - nu);
+    c6s += (2 + nu) * C6[nu] * powi(th, -3 - nu);
   }
   double c7 = 0, c7s = 0;  // sum C7nu tau^(nu+1), and sum (nu+1) C7nu tau^nu
   for (int nu = 0; nu <= 8; ++nu) {
-    c7 += C7[nu] * std::pow(tau, nu + 1);
-    c7s += (nu + 1) * C7[nu] * std::pow(tau, nu);
+    c7 += C7[nu] * powi(tau, nu + 1);
+    c7s += (nu + 1) * C7[nu] * powi(tau, nu);
   }
-  const double c4 = C40 + C41 * std::pow(chi, -5);
-  const double chi6 = std::pow(chi, 6);
+  const double c4 = C40 + C41 * powi(chi, -5);
+  const double chi6 = powi(chi, 6);
 
   Helmholtz h;
   h.psi = C00 + S0 + tau * S1 + tau * tau * S2 + tau * tau * tau * S3 +
-          c4 * std::pow(th, -23) * tau + C50 * th * std::log(th) + chi6 * c6 + c7;
+          c4 * powi(th, -23) * tau + C50 * th * std::log(th) + chi6 * c6 + c7;
   h.beta = -(dS0 + tau * dS1 + tau * tau * dS2 + tau * tau * tau * dS3) +
-           5 * C41 * std::pow(chi, -6) * std::pow(th, -23) * tau - 6 * std::pow(chi, 5) * c6;
+           5 * C41 * powi(chi, -6) * powi(th, -23) * tau - 6 * powi(chi, 5) * c6;
   h.sigma = -(S1 + 2 * tau * S2 + 3 * tau * tau * S3) +
-            c4 * (22 * std::pow(th, -23) - 23 * std::pow(th, -24)) - C50 * (std::log(th) + 1) +
+            c4 * (22 * powi(th, -23) - 23 * powi(th, -24)) - C50 * (std::log(th) + 1) +
             chi6 * c6s - c7s;
   return h;
 }

@@ -4,6 +4,7 @@
 
 #include "generator/steam/coefficients.hpp"
 #include "generator/steam/ifc67.hpp"
+#include "generator/steam/powi.hpp"
 
 namespace ifc67 {
 
@@ -12,16 +13,16 @@ Helmholtz region4(double chi, double th) {
   const double y = (1 - th) / (1 - theta1);
   double P3 = 0, P4 = 0, dP3 = 0, dP4 = 0;
   for (int nu = 0; nu <= 4; ++nu) {
-    P3 += D3[nu] * std::pow(chi, -nu);
-    P4 += D4[nu] * std::pow(chi, -nu);
-    dP3 -= nu * D3[nu] * std::pow(chi, -nu - 1);
-    dP4 -= nu * D4[nu] * std::pow(chi, -nu - 1);
+    P3 += D3[nu] * powi(chi, -nu);
+    P4 += D4[nu] * powi(chi, -nu);
+    dP3 -= nu * D3[nu] * powi(chi, -nu - 1);
+    dP4 -= nu * D4[nu] * powi(chi, -nu - 1);
   }
   const double P5 = D5[0] + D5[1] * chi + D5[2] * chi * chi;
   const double dP5 = D5[1] + 2 * D5[2] * chi;
-  h.psi += std::pow(y, 3) * P3 + std::pow(y, 4) * P4 + std::pow(y, 32) * P5;
-  h.beta -= std::pow(y, 3) * dP3 + std::pow(y, 4) * dP4 + std::pow(y, 32) * dP5;
-  h.sigma += (3 * y * y * P3 + 4 * std::pow(y, 3) * P4 + 32 * std::pow(y, 31) * P5) / (1 - theta1);
+  h.psi += powi(y, 3) * P3 + powi(y, 4) * P4 + powi(y, 32) * P5;
+  h.beta -= powi(y, 3) * dP3 + powi(y, 4) * dP4 + powi(y, 32) * dP5;
+  h.sigma += (3 * y * y * P3 + 4 * powi(y, 3) * P4 + 32 * powi(y, 31) * P5) / (1 - theta1);
   return h;
 }
 

@@ -3,6 +3,7 @@
 
 #include "generator/steam/coefficients.hpp"
 #include "generator/steam/ifc67.hpp"
+#include "generator/steam/powi.hpp"
 
 namespace ifc67 {
 namespace {
@@ -15,8 +16,8 @@ LnBetaK ln_betaK(double th) {
   const double y = 1 - th;
   double N = 0, dN = 0;  // sum k_nu y^nu and its y derivative
   for (int nu = 1; nu <= 5; ++nu) {
-    N += k15[nu - 1] * std::pow(y, nu);
-    dN += nu * k15[nu - 1] * std::pow(y, nu - 1);
+    N += k15[nu - 1] * powi(y, nu);
+    dN += nu * k15[nu - 1] * powi(y, nu - 1);
   }
   const double Dn = 1 + k6 * y + k7 * y * y;
   const double dDn = k6 + 2 * k7 * y;
@@ -24,7 +25,7 @@ LnBetaK ln_betaK(double th) {
   LnBetaK r;
   r.value = N / (th * Dn) - y / e;
   // d/dtheta with dy/dtheta = -1.
-  r.slope = (N * th * dDn - dN * th * Dn - N * Dn) / std::pow(th * Dn, 2) + (k9 - k8 * y * y) / (e * e);
+  r.slope = (N * th * dDn - dN * th * Dn - N * Dn) / powi(th * Dn, 2) + (k9 - k8 * y * y) / (e * e);
   return r;
 }
 
