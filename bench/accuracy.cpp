@@ -103,9 +103,13 @@ int main(int argc, char** argv) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const double pc = 3208.2;
 
+  // The near-critical box is a small part of the range: one state in ten is
+  // drawn inside it.
+  std::uniform_real_distribution<double> boxp(2900.0, 3600.0), boxt(650.0, 800.0);
   for (int i = 0; i < n; ++i) {
     // A single-phase state.
-    const double P = std::exp(logp(rng)), T = temp(rng);
+    const bool inbox = i % 10 == 9;
+    const double P = inbox ? boxp(rng) : std::exp(logp(rng)), T = inbox ? boxt(rng) : temp(rng);
     const ref::Point s = ref::at_PT(P, T);
     const bool vap = ref::vapour_side(P, T);
     int region = P >= pc ? ABOVE : (vap ? VAPOUR : LIQUID);
@@ -122,7 +126,8 @@ int main(int argc, char** argv) {
     for (const Pair& pr : {PM, TM, PD, PH, PS, TD, TH, TS}) ask(pr, mregion, m, M);
   }
 
-  std::printf("%d random states (seed 19670101) and as many saturated mixtures.\n", n);
+  std::printf("%d random states (seed 19670101; one in ten inside the near-critical box) and as\n", n);
+  std::printf("many saturated mixtures.\n");
   std::printf("Errors: P and D in %%, T in F, H in Btu/lb, S in Btu/lb-R; max / 99th percentile.\n\n");
   std::printf("Worst at: the state (psia, F) of the largest error in H for P,T, in P for the\n");
   std::printf("pairs with T, in T for the others.\n\n");
