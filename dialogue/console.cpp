@@ -122,7 +122,7 @@ void run_shell(const char* command) {
 
 std::string asterisks(int w) { return std::string(static_cast<std::size_t>(w > 0 ? w : 0), '*'); }
 
-std::string right(std::string s, int w) {
+std::string right(const std::string& s, int w) {
   if (static_cast<int>(s.size()) > w) return asterisks(w);
   return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
 }
