@@ -94,5 +94,15 @@ prompt=$(line "$y")
 check "next first prompt shows the last argument as default" \
   "$([ "${prompt:66:13}" = "P  100.000000" ] && [ "$x" = 66 ] && echo yes || echo no)"
 
+# At a terminal, end of input (Ctrl-D) at a prompt goes back to the title box
+# and the run goes on.
+t send-keys -t main C-d
+wait_for "<press Enter>" || exit 1
+check "Ctrl-D at the first prompt: back to the title box" \
+  "$(screen | grep -qF 'HYDRIX: Properties of steam' && echo yes || echo no)"
+t send-keys -t main Enter
+wait_for "Enter new value:" || exit 1
+check "the run goes on after Ctrl-D" "yes"
+
 if [ $fail -ne 0 ]; then echo "--- screen:"; screen; fi
 exit $fail
