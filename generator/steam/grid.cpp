@@ -25,7 +25,11 @@ const double Pc = Pa_to_psia(pc1);  // 3208.234755 psia
 
 double fl(double x) { return static_cast<double>(static_cast<float>(x)); }
 
-bool in_box(double P, double T) { return P >= 2900 && P <= 3600 && T >= 650 && T <= 800; }
+// The part of the near-critical box where the targets are relaxed.
+bool relaxed(const Targets& tol, double P, double T) {
+  const double mp = tol.box_margin_P, mt = tol.box_margin_T;
+  return P >= 2900 + mp && P <= 3600 - mp && T >= 650 + mt && T <= 800 - mt;
+}
 
 // A function sampled on a fine grid: values (already divided by their tolerance)
 // and a tag; differences are only taken across samples of equal tag, so that the
@@ -82,10 +86,12 @@ std::vector<double> equidistribute(const std::vector<double>& x, const std::vect
   return nodes;
 }
 
-// A range to be divided: its weight (integral of rho) and its least number of intervals.
+// A range to be divided: its weight (integral of rho) and its least number of intervals;
+// a range laid out on `copies` isobars costs its intervals that many times.
 struct Range {
   double weight;
   int min_intervals;
+  int copies = 1;
   int n = 0;
 };
 
@@ -94,7 +100,7 @@ struct Range {
 void allocate(std::vector<Range>& r, int total) {
   auto count = [&](double k) {
     int sum = 0;
-    for (Range& x : r) sum += x.n = std::max(x.min_intervals, static_cast<int>(std::ceil(k * x.weight)));
+    for (Range& x : r) sum += x.copies * (x.n = std::max(x.min_intervals, static_cast<int>(std::ceil(k * x.weight))));
     return sum;
   };
   double lo = 0, hi = 1;
@@ -105,10 +111,10 @@ void allocate(std::vector<Range>& r, int total) {
   }
   int sum = count(lo);
   while (sum < total) {
-    auto it = std::max_element(r.begin(), r.end(), [](const Range& a, const Range& b) {
-      return a.weight / a.n < b.weight / b.n;
-    });
-    ++it->n, ++sum;
+    Range* best = nullptr;
+    for (Range& x : r)
+      if (x.copies <= total - sum && (!best || x.weight / x.n > best->weight / best->n)) best = &x;
+    ++best->n, sum += best->copies;
   }
 }
 
@@ -154,7 +160,7 @@ std::vector<double> design_pressures(const Targets& tol, int& jcrit) {
   Ts.erase(std::unique(Ts.begin(), Ts.end()), Ts.end());
 
   // A density for a target box times wider is box^(1/3) times smaller.
-  auto relax = [&](double p, double t) { return in_box(p, t) ? std::cbrt(1 / tol.box) : 1.0; };
+  auto relax = [&](double p, double t) { return relaxed(tol, p, t) ? std::cbrt(1 / tol.box) : 1.0; };
   auto scaled = [&](const English& e) { return std::vector<double>{e.H / tol.H, e.S / tol.S, std::log(e.D) / tol.D}; };
 
   auto range_density = [&](const std::vector<double>& x, bool above) {
@@ -219,7 +225,9 @@ PartPlan plan_part(double P, bool liquid, double Ta, double Tb, const Targets& t
   PartPlan plan;
   plan.min_nodes = liquid ? 3 : 5;
   const double dmin = std::min(1e-3, (Tb - Ta) / 1000);
-  plan.x = fine_grid(Ta, Tb, 240, 80, true, liquid, dmin);
+  // Uniform samples at most 1.5 F apart: coarser ones miss part of the curvature of the
+  // pseudo-critical band above the critical pressure, where the error is largest.
+  plan.x = fine_grid(Ta, Tb, 1000, 80, true, liquid, dmin);
   const Ends ends = isobar_ends(P);
   const Side side = part_side(P, liquid);
   std::vector<Sample> s;
@@ -246,7 +254,7 @@ PartPlan plan_part(double P, bool liquid, double Ta, double Tb, const Targets& t
   };
   std::vector<double> rho = density(plan.x, s, max_rho, inverse);
   for (std::size_t i = 0; i < x.size(); ++i)
-    if (in_box(P, x[i])) rho[i] *= std::cbrt(1 / tol.box);
+    if (relaxed(tol, P, x[i])) rho[i] *= std::cbrt(1 / tol.box);
   plan.c = cumulative(plan.x, rho);
   return plan;
 }
@@ -280,26 +288,45 @@ English part_state(double P, bool liquid, double T) {
 Design design_grid(const Targets& tol) {
   Design d;
   const std::vector<double> P = design_pressures(tol, d.jcrit);
+  // The last saturation isobar lies 0.045 psia below the critical one; interpolating
+  // across both and the first continuation isobar multiplies the difference of their
+  // along-isobar errors some fifty times. It takes the critical isobar's temperatures,
+  // so that those errors are the same.
+  const std::size_t crit = static_cast<std::size_t>(d.jcrit) - 1, twin = crit - 1;
   std::vector<PartPlan> plans;
-  std::vector<Range> ranges;
-  for (double p : P) {
-    const double Tend = isobar_ends(p).liquid.T;
+  std::vector<Range> ranges;  // one per part, none for the twin's
+  for (std::size_t j = 0; j < P.size(); ++j) {
+    const double Tend = isobar_ends(P[j]).liquid.T;
     for (bool liquid : {true, false}) {
-      plans.push_back(liquid ? plan_part(p, true, Tlow, Tend, tol) : plan_part(p, false, Tend, Thigh, tol));
-      ranges.push_back({plans.back().c.back(), plans.back().min_nodes - 1});
+      plans.push_back(liquid ? plan_part(P[j], true, Tlow, Tend, tol) : plan_part(P[j], false, Tend, Thigh, tol));
+      if (j != twin) ranges.push_back({plans.back().c.back(), plans.back().min_nodes - 1, j == crit ? 2 : 1});
     }
   }
-  allocate(ranges, NISOPT - static_cast<int>(ranges.size()));
-  for (std::size_t j = 0; j < P.size(); ++j) {
+  allocate(ranges, NISOPT - static_cast<int>(plans.size()));
+  for (std::size_t j = 0, r = 0; j < P.size(); ++j) {
     Isobar iso;
     iso.P = P[j];
-    for (int part = 0; part < 2; ++part) {
+    for (int part = 0; part < 2 && j != twin; ++part, ++r) {
       const PartPlan& pl = plans[2 * j + part];
-      std::vector<double> T = equidistribute(pl.x, pl.c, ranges[2 * j + part].n);
+      std::vector<double> T = equidistribute(pl.x, pl.c, ranges[r].n);
       for (double& t : T) t = fl(t);
       (part == 0 ? iso.Tliq : iso.Tvap) = T;
     }
     d.isobars.push_back(iso);
+  }
+  // The twin: the critical isobar's temperatures, ended at its own saturation
+  // temperature; its own plan with as many nodes should that end not fall between them.
+  Isobar& tw = d.isobars[twin];
+  const Isobar& cr = d.isobars[crit];
+  const double Tend = fl(isobar_ends(tw.P).liquid.T);
+  tw.Tliq = cr.Tliq, tw.Tvap = cr.Tvap;
+  tw.Tliq.back() = tw.Tvap.front() = Tend;
+  for (int part = 0; part < 2; ++part) {
+    std::vector<double>& T = part == 0 ? tw.Tliq : tw.Tvap;
+    if (std::is_sorted(T.begin(), T.end(), std::less_equal<>())) continue;
+    const PartPlan& pl = plans[2 * twin + part];
+    T = equidistribute(pl.x, pl.c, static_cast<int>(T.size()) - 1);
+    for (double& t : T) t = fl(t);
   }
   return d;
 }

@@ -29,7 +29,11 @@ struct Targets {
   double TofD = 1.0;   // F, temperature looked up from density along an isobar
   // Inside the near-critical box (2900-3600 psia, 650-800 F) the targets are this many
   // times wider, so that the box does not take the points the rest of the range needs.
+  // The relaxation stops this far inside the box's edges, so that the three-point
+  // windows of states just outside it do not reach the box's wide spacing.
   double box = 30;
+  double box_margin_P = 30;  // psia
+  double box_margin_T = 12;  // F
 };
 
 // Entropy of the critical point, Btu/(lb R): the division isentrope above the critical
