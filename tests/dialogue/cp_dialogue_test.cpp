@@ -12,38 +12,11 @@
 #include <vector>
 
 #include "generator/steam/units.hpp"
+#include "tests/common/result_blocks.hpp"
 
 namespace {
 
-struct Shown {
-  double P, T;
-  std::string cp;  // the Cp field as written
-};
-
-// Result blocks of a session: P and T of the result line, Cp of the next.
-std::vector<Shown> result_blocks(const std::string& out) {
-  std::string plain;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\x1b') {
-      while (i < out.size() && out[i] != 'm') ++i;
-    } else if (out[i] != '\0') {
-      plain += out[i];
-    }
-  }
-  std::vector<Shown> v;
-  const std::string head = "Fract. Code\r\n";
-  for (std::size_t at = plain.find(head); at != std::string::npos; at = plain.find(head, at + 1)) {
-    Shown s{};
-    std::istringstream line(plain.substr(at + head.size(), 80));
-    line >> s.P >> s.T;
-    const std::size_t cp = plain.find("Cp= ", at);
-    s.cp = plain.substr(cp + 4, 8);
-    v.push_back(s);
-  }
-  return v;
-}
-
-std::vector<Shown> session(const std::string& script) {
+std::vector<ResultBlock> session(const std::string& script) {
   char in[] = "/tmp/hydrix_cp_inXXXXXX";
   const int fd = mkstemp(in);
   EXPECT_EQ(write(fd, script.data(), script.size()), static_cast<ssize_t>(script.size()));

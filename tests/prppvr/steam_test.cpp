@@ -22,6 +22,7 @@
 #include "generator/steam/coefficients.hpp"
 #include "generator/steam/units.hpp"
 #include "props/props.hpp"
+#include "tests/common/result_blocks.hpp"
 
 namespace {
 
@@ -280,27 +281,6 @@ std::string typed(int s, const ifc67::English& e) {
   return buf;
 }
 
-// Pressure and temperature of every result block in a session's output.
-std::vector<State> shown(const std::string& out) {
-  std::string plain;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\x1b') {
-      while (i < out.size() && out[i] != 'm') ++i;
-    } else if (out[i] != '\0') {
-      plain += out[i];
-    }
-  }
-  std::vector<State> v;
-  const std::string head = "Btu/lb  Fract. Code\r\n";
-  for (std::size_t at = plain.find(head); at != std::string::npos; at = plain.find(head, at + 1)) {
-    std::istringstream line(plain.substr(at + head.size(), 80));
-    State st{};
-    line >> st.P >> st.T;
-    v.push_back(st);
-  }
-  return v;
-}
-
 TEST(SteamPairs, ThroughTheDialogue) {
   const State cases[] = {{0.5, 200.0},   {14.696, 300.0}, {100.0, 400.0}, {500.0, 700.0},
                          {1500.0, 1000.0}, {2500.0, 700.0}, {4500.0, 1400.0}};
@@ -320,7 +300,7 @@ TEST(SteamPairs, ThroughTheDialogue) {
   std::ifstream is(dir + "/prppvr_dialogue.out", std::ios::binary);
   std::stringstream ss;
   ss << is.rdbuf();
-  const auto got = shown(ss.str());
+  const auto got = result_blocks(ss.str());
   ASSERT_EQ(got.size(), asked.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
     const auto& [c, pr] = asked[i];
