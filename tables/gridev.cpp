@@ -52,16 +52,8 @@ void look(float x, float* into, int M, int NPTS, const Table& A, int K) {
 }
 bool ok() { return STATUS.SUBSW == 1; }
 
-void append(float p, float t, float d, float h, float s) {
-  if (G.NPT >= 5) return;  // never reached: one point per isobar of a 4-row window
-  ++G.NPT;
-  const Grid C = ctbl();
-  C(G.NPT, 1) = p;
-  C(G.NPT, 2) = t;
-  C(G.NPT, 3) = d;
-  C(G.NPT, 4) = h;
-  C(G.NPT, 5) = s;
-}
+// Never full: one point per isobar of a 4-row window.
+void append(float p, float t, float d, float h, float s) { append_point(ctbl(), G.NPT, 5, p, t, d, h, s); }
 void append_w() { append(w(1), w(2), w(3), w(4), w(5)); }
 // A saturated-vapour point, from the vapour columns of a saturation row in Y.
 void append_vapour() { append(y(1), y(2), y(6), y(7), y(8)); }

@@ -26,16 +26,8 @@ PrppvrWork PW;
 Grid points() { return Grid(PW.PTS.data(), NPTMAX); }
 float yw(int i) { return PW.YW[i - 1]; }
 
-void append(float p, float t, float d, float h, float s) {
-  if (PW.NPT >= NPTMAX) return;  // a window of five isobars adds at most five
-  ++PW.NPT;
-  const Grid pts = points();
-  pts(PW.NPT, 1) = p;
-  pts(PW.NPT, 2) = t;
-  pts(PW.NPT, 3) = d;
-  pts(PW.NPT, 4) = h;
-  pts(PW.NPT, 5) = s;
-}
+// A window of five isobars adds at most five.
+void append(float p, float t, float d, float h, float s) { append_point(points(), PW.NPT, NPTMAX, p, t, d, h, s); }
 
 // The table set of one call, with the index checks that keep every access
 // inside the rows in use whatever the table file holds.

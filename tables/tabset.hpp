@@ -35,6 +35,18 @@ class Grid {
   int ld_;
 };
 
+// Appends the state (P, T, D, H, S) as the next row of a point table that has
+// n rows in use and room for cap.
+inline void append_point(const Grid& pts, int& n, int cap, float p, float t, float d, float h, float s) {
+  if (n >= cap) return;
+  ++n;
+  pts(n, 1) = p;
+  pts(n, 2) = t;
+  pts(n, 3) = d;
+  pts(n, 4) = h;
+  pts(n, 5) = s;
+}
+
 // Read-only view of an INTEGER vector (ISOBEG, ISOVAP), 1-based.
 class IntVec {
  public:
