@@ -166,7 +166,7 @@ std::string fitted_field(float value, int w, int d) {
   std::string s = fixed_field(value, w + 1, 0);
   if (s.find('*') != std::string::npos) return asterisks(w);
   s.pop_back();
-  return s.substr(1);
+  return s;
 }
 
 std::string expo_field(float value, int w, int d) {
