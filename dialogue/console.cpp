@@ -69,8 +69,9 @@ void write_out(std::string_view s) {
 
 void on_break(int) {
   static constexpr char msg[] = "\r\nExecution terminated because of CTRL-BREAK\r\n";
-  (void)!::write(2, msg, sizeof msg - 1);
+  // A terminal is left with its normal attributes.
   if (CONST_.tty) (void)!::write(1, term::RESTORE.data(), term::RESTORE.size());
+  (void)!::write(2, msg, sizeof msg - 1);
   if (LINE_OPEN) (void)!::write(1, "\r\n", 2);
   ::_exit(254);
 }
@@ -385,8 +386,8 @@ void pause(std::string_view text) {
   msg += '\0';
   msg += std::to_string(n);
   msg += "\r\n";
-  write_all(2, msg.data(), msg.size());
   if (CONST_.tty) write_all(1, term::RESTORE.data(), term::RESTORE.size());
+  write_all(2, msg.data(), msg.size());
   if (LINE_OPEN) write_all(1, "\r\n", 2);
   if (CONST_.hooks.quit != nullptr) CONST_.hooks.quit(n);
   std::exit(n);
