@@ -162,6 +162,7 @@ void show_entry(const con::InLine& line, const Argument& def) {
   shown.resize(width, ' ');
   Stmt().sameline().lit(UP1).lit("\x1b[" + std::to_string(col - 1) + "C").lit(shown).newline().put();
 }
+
 void reposition_units() { Stmt().newline().text(UP2, 4).text(FWD17, 5).put(); }
 
 // Reads an argument entry: one character, then fixed-point width 11.
@@ -219,8 +220,9 @@ void result_block(bool si, bool cp_sentinel) {
       .text(hl[6], 7).blanks(1).integer(DLG.KSAT, 4)
       .attr(con::BOLD, 4).attr(con::CYAN, 5)
       .put();
+  const std::string cp = cp_sentinel ? con::fixed_field(DLG.CP, 8, 3) : con::fitted_field(DLG.CP, 8, 3);
   Stmt()
-      .newline().lit("       Cp= ").attr(con::WHITE, 5).text(cp_sentinel ? con::fixed_field(DLG.CP, 8, 3) : con::fitted_field(DLG.CP, 8, 3), 8).attr(con::CYAN, 5)
+      .newline().lit("       Cp= ").attr(con::WHITE, 5).lit(cp).attr(con::CYAN, 5)
       .lit(";     Cv= ").attr(con::WHITE, 5).fitted(DLG.CV, 8, 3).attr(con::CYAN, 5)
       .lit(si ? " kJ/kg-K" : " Btu/lb-R").lit("   k= ").attr(con::WHITE, 5).fitted(DLG.CK, 7, 3)
       .attr(con::CYAN, 5).lit(si ? "    PV= " : "  PV= ").attr(con::WHITE, 5).fitted(DLG.PV, 7, 3)
