@@ -146,21 +146,27 @@ void reposition_rejected() {
 }
 
 // At a terminal the typed entry overwrites the shown default only as far as
-// it goes; once the line is read, the entry field (to column 79) shows what
-// was typed, or the default when the line left the letter blank.
+// it goes; once the line is read, the entry field (columns 67 to 79) shows
+// what was typed, or the default when the line left the letter blank. After
+// a refused entry the typing starts in column 68, and the refused letter in
+// column 67 is cleared.
 void show_entry(const con::InLine& line, const Argument& def) {
+  constexpr int FIELD = 67, END = 80;
   const int col = DLG.ENTCOL;
   DLG.ENTCOL = 0;
   if (col == 0 || !con::output_is_terminal() || !con::input_is_terminal()) return;
-  const auto width = static_cast<std::size_t>(80 - col);
   std::string shown(line.text());
-  if (shown.empty() || shown[0] == ' ')
+  if (shown.empty() || shown[0] == ' ') {
+    if (col != FIELD) return;  // nothing typed over a refused entry: it stays as it reads
     shown = std::string(1, def.letter) + con::fixed_field(def.value, 12, 6);
+  }
+  shown.insert(0, static_cast<std::size_t>(col - FIELD), ' ');
+  const auto width = static_cast<std::size_t>(END - FIELD);
   if (shown.size() > width) return;
   for (const char c : shown)
     if (c < ' ' || c > '~') return;
   shown.resize(width, ' ');
-  Stmt().sameline().lit(UP1).lit("\x1b[" + std::to_string(col - 1) + "C").lit(shown).newline().put();
+  Stmt().sameline().lit(UP1).lit("\x1b[" + std::to_string(FIELD - 1) + "C").lit(shown).newline().put();
 }
 
 void reposition_units() { Stmt().newline().text(UP2, 4).text(FWD17, 5).put(); }

@@ -92,6 +92,8 @@ prompt=$(line "$y")
 check "second prompt: cursor in column 67 ($x,$y)" "$([ "$x" = 66 ] && echo yes || echo no)"
 check "second prompt: the cursor is on the shown default letter" \
   "$([ "${prompt:66:1}" = a ] && echo yes || echo no)"
+check "entry typed after a refused one: the refused letter is cleared" \
+  "$([ "$(line $((y - 1)) | cut -c67- | sed 's/ *$//')" = " P 100" ] && echo yes || echo no)"
 
 keys "t 400" Enter
 wait_for "Cp=" || exit 1
