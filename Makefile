@@ -29,9 +29,11 @@ sanitize: deps
 	@cmake --build build-asan -j$(JOBS)
 	@cd build-asan && ctest --output-on-failure -j$(JOBS)
 
-# Cost of one property call per argument pair, beside the IFC-67 formulation.
+# Cost of one property call per argument pair, beside the IFC-67 formulation;
+# then the calculator end to end on a million rows.
 bench: build
 	@cd build && ./bench/bench_props --benchmark_min_time=0.1
+	@cd build && ./bench/calc_bench
 
 # Errors of every argument pair against the IFC-67 formulation (N states).
 N ?= 2000

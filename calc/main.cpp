@@ -199,16 +199,16 @@ hydrix::Result request(const std::vector<std::string_view>& fields, const Column
   hydrix::Given g[2];
   r.status = hydrix::Status::ok;
   for (std::size_t k = 0; k < 2; ++k) {
-    const std::string where = "field " + std::to_string(k + 1) + " (" + cols[k].name + ")";
+    const auto where = [&] { return "field " + std::to_string(k + 1) + " (" + cols[k].name + ")"; };
     const std::string_view f = k < fields.size() ? fields[k] : std::string_view();
     if (f.empty()) {
-      note(where + ": missing value");
+      note(where() + ": missing value");
       if (r.status == hydrix::Status::ok) r.status = hydrix::Status::insufficient;
       continue;
     }
     const auto x = calc::parse_number(f);
     if (!x) {
-      note(where + ": '" + std::string(f) + "' is not a number");
+      note(where() + ": '" + std::string(f) + "' is not a number");
       r.status = hydrix::Status::invalid;
       continue;
     }
