@@ -270,6 +270,12 @@ TEST(CalcSubstances, MethanolAndGlycolAnswerTheirPairs) {
   EXPECT_EQ(g.out, "100,59.67,160,,ok\n-50,60.7,40,,ok\n,,,,Input properties outside program scope\n");
   const Output h = run("-s 4 -f csv --no-header -p T,H", "H,P\n440,14.696\n");
   EXPECT_EQ(h.out, "500,440,ok\n");
+  // Glycol by T or H alone; steam needs two.
+  const Output one = run("-s glycol -f csv --no-header -p P,T,D,H", "T\n125\n\n");
+  EXPECT_EQ(one.out, "14.696,125,59.3275,180,ok\n,,,,Insufficient property input\n");
+  EXPECT_EQ(run("-s glycol -f csv --no-header -p T h=440").out, "500,ok\n");
+  EXPECT_EQ(run("T=100").status, 2);
+  EXPECT_EQ(run("", "T\n100\n").status, 1);
 }
 
 }  // namespace
