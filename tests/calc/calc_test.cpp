@@ -259,6 +259,23 @@ TEST(CalcExitStatus, RunsThatFailAndBadUsage) {
   EXPECT_EQ(version.out.rfind("hydrix-calc (HYDRIX) ", 0), 0u);
 }
 
+TEST(CalcExitStatus, NoTableFileEndsTheRun) {
+  char dir[] = "/tmp/hydrix_calc_empty_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string err = std::string(dir) + "/err";
+  const std::string cmd = "cd '" + std::string(dir) + "' && printf 'P,T\\n100,400\\n200,500\\n' | '" CALC_BIN
+                          "' -f csv >/dev/null 2>'" + err + "'";
+  const int rc = std::system(cmd.c_str());
+  const std::string msg = slurp(err);
+  std::remove(err.c_str());
+  rmdir(dir);
+  if (msg.empty() && WEXITSTATUS(rc) == 0) GTEST_SKIP() << "the tables are installed in the data folder";
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  EXPECT_NE(msg.find("In STMWAT: Error in opening the properties file"), std::string::npos) << msg;
+  EXPECT_NE(msg.find("cannot read the table file STEAM.BIN (looked in the current folder and in "), std::string::npos)
+      << msg;
+}
+
 TEST(CalcSubstances, MethanolAndGlycolAnswerTheirPairs) {
   const Output m = run("-s methanol -f csv --no-header -p P,T,C", "P,C\n100,2\n5000,2\n");
   const auto lines = split(m.out, '\n');
