@@ -100,6 +100,13 @@ TEST(CalcRequests, LinesOfAnyEndAndLength) {
   EXPECT_EQ(lines_of("x\n\xEF\xBB\xBFy\n"), (std::vector<std::string>{"x", "\xEF\xBB\xBFy"}));
   const std::string longline(300000, 'x');
   EXPECT_EQ(lines_of("a\n" + longline + "\nb"), (std::vector<std::string>{"a", longline, "b"}));
+  // A line beyond the limit is cut; the next line is read whole.
+  const std::string huge(calc::LineReader::MAXLINE * 3 + 7, 'y');
+  const auto v = lines_of(huge + "\r\n1,2\n" + huge);
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[0], huge.substr(0, calc::LineReader::MAXLINE));
+  EXPECT_EQ(v[1], "1,2");
+  EXPECT_EQ(v[2].size(), calc::LineReader::MAXLINE);
 }
 
 TEST(CalcOutput, NotAvailableIsEmptyNullOrNa) {
