@@ -143,6 +143,11 @@ TEST(Api, MethanolAndGlycol) {
   EXPECT_FALSE(hydrix::available(a.props.S));
   EXPECT_EQ(hydrix::state({'T', 600.0f}, {'P', 14.696f}, g).status, Status::out_of_scope);
   EXPECT_EQ(hydrix::state({'T', -50.0f}, {'P', 14.696f}, g).props.H, 40.0f);
+  const hydrix::Result h = hydrix::state({'H', 440.0f}, g);
+  ASSERT_TRUE(h.ok());
+  EXPECT_EQ(h.props.T, 500.0f);
+  EXPECT_EQ(h.props.P, 14.696f);
+  EXPECT_EQ(hydrix::state({'T', 100.0f}, Settings{}).status, Status::insufficient);
 }
 
 TEST(Api, BatchEqualsSingleStates) {

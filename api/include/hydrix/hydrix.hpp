@@ -52,7 +52,8 @@ enum class Units : int { english = 0, si = 1 };
 // One given property: its letter, either case, and its value in the input
 // units. P pressure, T temperature, V specific volume, D density, H enthalpy,
 // S entropy, M moisture fraction (0 < M < 1, the fraction of liquid),
-// C saturation code (1 saturated liquid, 2 saturated vapour).
+// C saturation code (1 saturated liquid, 2 saturated vapour). The letter '\0'
+// gives nothing.
 struct Given {
   char letter = 'P';
   float value = 0.0f;
@@ -120,6 +121,9 @@ inline bool available(float x) { return !std::isnan(x); }
 // value that lands on the library's "not given" marker (-1.0 in English
 // units) counts as not given.
 Result state(Given first, Given second, const Settings& settings = {});
+// A state given by one property: glycol by T or H (its pressure is always
+// 14.696 psia). Steam and methanol need two: Status::insufficient.
+Result state(Given only, const Settings& settings);
 
 // Many states in one call (one lock, one units set-up). results must be at
 // least as long as pairs; results[i] answers pairs[i].
