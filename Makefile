@@ -12,14 +12,14 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYDRIX_TESTS=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYDRIX_TESTS=ON -DHYDRIX_PYTHON=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build -j$(JOBS)
 
 # Builds only the program and the table files (installing only what they
 # need) and starts the program in build/, where the tables are.
 run:
 	@scripts/install-deps --run
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYDRIX_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYDRIX_TESTS=OFF -DHYDRIX_PYTHON=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build -j$(JOBS) --target hydrix steam_tables methanol_tables
 	@cd build && ./hydrix
 
@@ -34,10 +34,12 @@ sanitize: deps
 	@cd build-asan && ctest --output-on-failure -j$(JOBS)
 
 # Cost of one property call per argument pair, beside the IFC-67 formulation;
-# then the calculator end to end on a million rows.
+# then the calculator end to end on a million rows; then the Python module's
+# hydrix.states on a million P,T states beside the bare library calls.
 bench: build
 	@cd build && ./bench/bench_props --benchmark_min_time=0.1
 	@cd build && ./bench/calc_bench
+	@cd build && PYTHONPATH=python /usr/bin/python3 ../python/bench_states.py
 
 # Errors of every argument pair against the IFC-67 formulation (N states).
 N ?= 2000
@@ -50,24 +52,25 @@ clean:
 # libFuzzer targets, built with clang; FUZZ_RUNS runs of each.
 FUZZ_RUNS ?= 2000
 fuzz: deps
-	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DHYDRIX_FUZZ=ON -DHYDRIX_TESTS=OFF \
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DHYDRIX_FUZZ=ON -DHYDRIX_TESTS=OFF -DHYDRIX_PYTHON=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build-fuzz -j$(JOBS)
 	@scripts/fuzz build-fuzz $(FUZZ_RUNS)
 
 # Installs hydrix, hydrix-calc, the table files (PREFIX/share/hydrix), the man
-# pages, the header, the library, its CMake package config and pkg-config file
-# under PREFIX; DESTDIR stages the install elsewhere. The programs look for the
+# pages, the header, the library, its CMake package config and pkg-config file,
+# and the Python package hydrix (in PREFIX/lib/python3.X/dist-packages, where
+# Debian's python3 looks under /usr/local) under PREFIX; DESTDIR stages the install elsewhere. The programs look for the
 # table files in PREFIX/share/hydrix when they are not in the current folder.
 PREFIX ?= /usr/local
 install: deps
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DHYDRIX_PYTHON=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build -j$(JOBS)
 	@DESTDIR="$(DESTDIR)" cmake --install build
 
 # The Debian package of the same files under /usr, built in build-pkg/.
 package: deps
-	@cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DHYDRIX_TESTS=OFF \
+	@cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DHYDRIX_TESTS=OFF -DHYDRIX_PYTHON=OFF \
 	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-pkg -j$(JOBS)
 	@cd build-pkg && cpack -G DEB

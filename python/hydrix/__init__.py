@@ -1,0 +1,480 @@
+"""Steam and water on the 1967 ASME Steam Tables, methanol and propylene glycol.
+
+The HYDRIX property library for Python: the same library, tables and numbers
+as the hydrix dialogue and the hydrix-calc command.
+
+    >>> import hydrix
+    >>> s = hydrix.state(P=100, T=400)           # psia, F
+    >>> s.h, s.s                                  # Btu/lb, Btu/lb-R
+    (1227.3273925781250, 1.6515287160873413)
+    >>> hydrix.state(p=689.5, t=204.4, units="si").h   # kPa, C -> kJ/kg
+
+Many states in one call, from numpy arrays or sequences (broadcast as numpy
+broadcasts them):
+
+    >>> import numpy as np
+    >>> r = hydrix.states(P=np.linspace(100, 1000, 10), T=700)
+    >>> r.h             # float64 array; NaN where the state is refused
+    >>> r.status        # int32 array: 1 where answered, else the status code
+
+Giving a state
+    Two properties by letter, either case, as keyword arguments:
+
+      P  pressure             psia      kPa
+      T  temperature          F         C
+      V  specific volume      ft3/lb    m3/kg
+      D  density              lb/ft3    kg/m3
+      H  enthalpy             Btu/lb    kJ/kg
+      S  entropy              Btu/lb-R  kJ/kg-K
+      M  moisture fraction    0 < M < 1, the fraction of the mass that is liquid
+      C  saturation code      1 saturated liquid, 2 saturated vapour
+
+    V and D are one property (V = 1/D). Propylene glycol, always at
+    14.696 psia, is also answered from T or H alone.
+
+Units
+    units="english" (the default) or "si" for the given values and the
+    results alike; units_in= and units_out= set them apart.
+      english  psia, F, ft3/lb, lb/ft3, Btu/lb, Btu/lb-R
+      si       kPa, C, m3/kg, kg/m3, kJ/kg, kJ/kg-K
+
+Substances and ranges (table_range() gives them in either units)
+    substance="steam" (the default; also "water")  0.12 to 5000 psia, 32 to 1500 F
+    substance="methanol"                            1 to 2400 psia, 32 to 600 F
+    substance="glycol"  liquid at 14.696 psia       -100 to 500 F
+    The library decides what it answers; a state outside its tables is
+    refused with status 6.
+
+Results
+    p t v d h s u m c cp cv k pv: pressure, temperature, specific volume,
+    density, enthalpy, entropy, internal energy (H - PV), moisture fraction,
+    saturation code (0 none, 1 liquid, 2 vapour), specific heats at constant
+    pressure and at constant volume, their ratio, and P times V in energy
+    units. cp, cv and k are NaN where the library gives none (a two-phase
+    state, the critical isobar; cv below the tables' density), s is NaN for
+    glycol. specific_heats=False leaves cp, cv and k out (NaN), for speed.
+
+    The library computes in 32-bit floats; the results are those floats,
+    exactly, as Python floats (float64 arrays from states()). repr shows the
+    shortest digits that read back to the same 32-bit float, as hydrix-calc
+    prints them.
+
+Status codes (STATUS maps them to their texts)
+    0  Property tables not loaded (STEAM.BIN or METHANOL.BIN not found)
+    1  ok
+    2  All properties known on program entry
+    3  Insufficient property input
+    4  Redundant property input
+    5  Invalid property input (also a value that is NaN or infinite)
+    6  Input properties outside program scope
+    state() raises StateError for a refused state; states() gives each
+    state's code in .status and NaN in its properties.
+
+Argument errors
+    ValueError: a keyword that is no property letter, a property given twice
+    (V and D count as one), a single property where two are needed, more
+    than two, units or a substance not known. TypeError: a value that is not
+    a real number.
+
+Table files
+    STEAM.BIN and METHANOL.BIN are read on the first request for each
+    substance, from the current directory or, when not there, from data_dir()
+    (the installed data folder). They stay in memory until the process ends.
+
+Threads
+    The library underneath keeps its tables and work areas in single
+    program-wide instances: it is not reentrant. Every call therefore holds
+    one process-wide lock while the library runs, so calls from several
+    threads are served one after another, never at once (a states() batch
+    takes the lock for each chunk of 8192 states). The GIL is released while
+    the library runs: other Python threads go on meanwhile. Importing the
+    module from several threads is safe. Do not change an input array from
+    another thread during a states() call (as with numpy's own functions).
+
+Messages
+    What the library writes (the loading line of a table file, faults such
+    as "In PRPPVR: Invalid entering property arguments.") goes to the logging
+    logger "hydrix" at DEBUG level. Nothing is printed, and the library's
+    pauses neither wait for input nor run commands.
+"""
+
+import logging as _logging
+import math as _math
+import numbers as _numbers
+
+import numpy as _np
+
+from . import _hydrix
+
+__all__ = ["state", "states", "State", "States", "StateError", "STATUS", "NAMES",
+           "table_range", "Range", "data_dir", "__version__"]
+
+__version__ = _hydrix.version
+
+#: Status code -> the library's status text (0 to 6).
+STATUS = _hydrix.status_texts()
+
+#: The properties of a result, in order.
+NAMES = ("p", "t", "v", "d", "h", "s", "u", "m", "c", "cp", "cv", "k", "pv")
+
+_LABELS = ("P", "T", "V", "D", "H", "S", "U", "M", "C", "Cp", "Cv", "k", "PV")
+_UNITS = {
+    "english": ("psia", "F", "ft3/lb", "lb/ft3", "Btu/lb", "Btu/lb-R", "Btu/lb", "", "", "Btu/lb-R",
+                "Btu/lb-R", "", "Btu/lb"),
+    "si": ("kPa", "C", "m3/kg", "kg/m3", "kJ/kg", "kJ/kg-K", "kJ/kg", "", "", "kJ/kg-K", "kJ/kg-K", "", "kJ/kg"),
+}
+_SUBSTANCES = {"steam": 0, "water": 0, "methanol": 3, "glycol": 4}
+_SUBSTANCE_NAME = {0: "steam", 3: "methanol", 4: "glycol"}
+_LETTERS = "PTVDHSMC"
+_OPTIONS = ("units", "units_in", "units_out", "substance", "specific_heats")
+
+_log = _logging.getLogger("hydrix")
+
+
+class StateError(Exception):
+    """A state that the library refuses.
+
+    status   the status code (see STATUS): 0 tables not loaded, 2 all
+             properties known, 3 insufficient, 4 redundant, 5 invalid,
+             6 outside the tables
+    text     the library's status text, e.g. "Insufficient property input"
+    given    the properties as given, e.g. {"P": 100.0, "T": 7000.0}
+    """
+
+    def __init__(self, status, given=None, note=""):
+        self.status = int(status)
+        self.text = STATUS.get(self.status, STATUS[5])
+        self.given = dict(given or {})
+        msg = self.text
+        if self.given:
+            msg += " (" + ", ".join(f"{k}={v:g}" for k, v in self.given.items()) + ")"
+        if note:
+            msg += ": " + note
+        super().__init__(msg)
+
+
+def _units_code(value, what):
+    if not isinstance(value, str) or value.lower() not in _UNITS:
+        raise ValueError(f"{what} must be 'english' or 'si', not {value!r}")
+    return value.lower()
+
+
+def _settings(opts):
+    """(substance code, units in, units out, specific heats) from the options."""
+    sub = opts.get("substance", "steam")
+    if not isinstance(sub, str) or sub.lower() not in _SUBSTANCES:
+        raise ValueError(f"substance must be 'steam', 'methanol' or 'glycol', not {sub!r}")
+    units = _units_code(opts.get("units", "english"), "units")
+    uin = _units_code(opts["units_in"], "units_in") if opts.get("units_in") is not None else units
+    uout = _units_code(opts["units_out"], "units_out") if opts.get("units_out") is not None else units
+    return _SUBSTANCES[sub.lower()], uin, uout, bool(opts.get("specific_heats", True))
+
+
+def _split(kwargs):
+    """The given properties (upper-case letter -> value) and the options."""
+    given, opts = {}, {}
+    for key, value in kwargs.items():
+        if key in _OPTIONS:
+            opts[key] = value
+            continue
+        letter = key.upper()
+        if len(key) != 1 or letter not in _LETTERS:
+            raise ValueError(f"unknown property {key!r}: give properties by letter, "
+                             "P, T, V, D, H, S, M or C (either case)")
+        if letter in given:
+            raise ValueError(f"{letter} given twice")
+        given[letter] = value
+    if "V" in given and "D" in given:
+        raise ValueError("V and D given: both fix the density (V = 1/D); give one of them")
+    return given, opts
+
+
+def _check_count(given, substance):
+    n = len(given)
+    if n > 2:
+        raise ValueError(f"{n} properties given ({', '.join(given)}): a state takes two")
+    if n == 0:
+        raise ValueError("no property given: a state takes two, e.g. P=100, T=400")
+    if n == 1 and not (substance == 4 and next(iter(given)) in "TH"):
+        raise ValueError(f"only {next(iter(given))} given: a state takes two properties"
+                         " (glycol also T or H alone)")
+
+
+def _collect():
+    return _log.isEnabledFor(_logging.DEBUG)
+
+
+def _log_lines(lines):
+    for line in lines:
+        _log.debug("%s", line)
+
+
+def _scalar(letter, value):
+    if isinstance(value, bool) or not isinstance(value, _numbers.Real):
+        raise TypeError(f"{letter} must be a real number, not {type(value).__name__}")
+    return float(value)
+
+
+class State:
+    """One state: every property as an attribute, in the output units.
+
+    p t v d h s u m c cp cv k pv   the properties (see NAMES); NaN where the
+                                   library gives none, c an int
+    units                          property name -> unit text
+    substance, units_in, units_out as requested
+    given                          the given properties, letter -> value
+
+    as_dict() (or dict(state)) gives {name: value}; repr() is a one-line
+    table of every property with its unit.
+    """
+
+    __slots__ = NAMES + ("substance", "units_in", "units_out", "given")
+
+    def __init__(self, values, substance="steam", units_in="english", units_out="english", given=None):
+        for name, value in zip(NAMES, values):
+            object.__setattr__(self, name, value)
+        object.__setattr__(self, "c", int(values[8]))
+        object.__setattr__(self, "substance", substance)
+        object.__setattr__(self, "units_in", units_in)
+        object.__setattr__(self, "units_out", units_out)
+        object.__setattr__(self, "given", dict(given or {}))
+
+    def __setattr__(self, name, value):
+        raise AttributeError("a State is read-only")
+
+    @property
+    def units(self):
+        """Property name -> its unit in the output units ('' for none)."""
+        return dict(zip(NAMES, _UNITS[self.units_out]))
+
+    def as_dict(self):
+        """{name: value} for every property, in the order of NAMES."""
+        return {name: getattr(self, name) for name in NAMES}
+
+    def keys(self):
+        return NAMES
+
+    def __getitem__(self, name):
+        key = name.lower() if isinstance(name, str) else name
+        if key not in NAMES:
+            raise KeyError(name)
+        return getattr(self, key)
+
+    def __eq__(self, other):
+        if not isinstance(other, State):
+            return NotImplemented
+        same = all(a == b or (a != a and b != b) for a, b in zip(self.values(), other.values()))
+        return same and (self.substance, self.units_out) == (other.substance, other.units_out)
+
+    __hash__ = None
+
+    def values(self):
+        return tuple(getattr(self, name) for name in NAMES)
+
+    def __repr__(self):
+        cols = []
+        for label, name, unit in zip(_LABELS, NAMES, _UNITS[self.units_out]):
+            x = getattr(self, name)
+            text = "n/a" if x != x else str(x) if name == "c" else _hydrix.shortest(x)
+            cols.append(f"{label}={text}" + (f" {unit}" if unit and x == x else ""))
+        return f"State({self.substance}, {self.units_out}: " + ", ".join(cols) + ")"
+
+
+def state(**kwargs):
+    """Every property of one state, from two properties given by letter.
+
+    state(P=100, T=400)                       steam, English units
+    state(t=212, m=0.5)                       either case
+    state(P=689.5, T=204.4, units="si")       kPa, C in; kJ/kg ... out
+    state(P=100, T=400, units_out="si")       English in, SI out
+    state(T=100, substance="glycol")          glycol by T or H alone
+
+    Letters: P pressure, T temperature, V specific volume, D density,
+    H enthalpy, S entropy, M moisture fraction (0 < M < 1), C saturation code
+    (1 liquid, 2 vapour). Options: units / units_in / units_out ("english",
+    "si"), substance ("steam", "methanol", "glycol"), specific_heats (False
+    leaves cp, cv and k NaN).
+
+    Returns a State. Raises StateError (with .status and .text) when the
+    library refuses the state, ValueError for a bad letter, a property
+    given twice or one property where two are needed, TypeError for a value
+    that is not a number.
+    """
+    given, opts = _split(kwargs)
+    sub, uin, uout, heats = _settings(opts)
+    _check_count(given, sub)
+    letters = list(given)
+    values = [_scalar(k, v) for k, v in given.items()]
+    if len(letters) == 1:
+        letters.append("")
+        values.append(0.0)
+    status, props, lines = _hydrix.state(sub, int(uin == "si"), int(uout == "si"), heats,
+                                         letters[0], values[0], letters[1], values[1], _collect())
+    _log_lines(lines)
+    if status != 1:
+        note = ""
+        if status == 0:
+            note = f"table file not found in the current directory or in {data_dir()}"
+        raise StateError(status, given, note)
+    return State(props, _SUBSTANCE_NAME[sub], uin, uout, given)
+
+
+class States:
+    """Many states: every property as an array, shaped as the broadcast input.
+
+    p t v d h s u m c cp cv k pv   float64 arrays (see NAMES); NaN where a
+                                   state is refused or the library gives no
+                                   value (c is float here, for its NaN)
+    status                         int32 array of the status codes, 1 = ok
+    ok                             bool array, status == 1
+    units                          property name -> unit text
+    substance, units_in, units_out as requested
+
+    r[i] (an integer index, or a tuple of them) is the State of element i,
+    raising StateError if it was refused; r["h"] is the array of h; any
+    other index (a slice, a mask) gives the States of those elements.
+    as_dict() gives {name: array} with "status".
+    """
+
+    __slots__ = NAMES + ("status", "substance", "units_in", "units_out")
+
+    def __init__(self, arrays, status, substance, units_in, units_out):
+        for name, a in zip(NAMES, arrays):
+            object.__setattr__(self, name, a)
+        object.__setattr__(self, "status", status)
+        object.__setattr__(self, "substance", substance)
+        object.__setattr__(self, "units_in", units_in)
+        object.__setattr__(self, "units_out", units_out)
+
+    def __setattr__(self, name, value):
+        raise AttributeError("a States is read-only")
+
+    @property
+    def ok(self):
+        """Where the state was answered (status == 1)."""
+        return self.status == 1
+
+    @property
+    def shape(self):
+        return self.status.shape
+
+    @property
+    def units(self):
+        """Property name -> its unit in the output units ('' for none)."""
+        return dict(zip(NAMES, _UNITS[self.units_out]))
+
+    def __len__(self):
+        return len(self.status)
+
+    def as_dict(self):
+        """{name: array} for every property, and "status"."""
+        d = {name: getattr(self, name) for name in NAMES}
+        d["status"] = self.status
+        return d
+
+    def __getitem__(self, index):
+        if isinstance(index, str):
+            key = index.lower()
+            if key not in NAMES + ("status",):
+                raise KeyError(index)
+            return getattr(self, key)
+        picked = [getattr(self, name)[index] for name in NAMES]
+        status = self.status[index]
+        if _np.ndim(status) == 0:
+            if status != 1:
+                raise StateError(status)
+            return State([float(x) for x in picked], self.substance, self.units_in, self.units_out)
+        return States(picked, status, self.substance, self.units_in, self.units_out)
+
+    def __repr__(self):
+        n = self.status.size
+        return (f"<States({self.substance}, {self.units_out}): {n} states, shape {self.shape},"
+                f" {int(_np.count_nonzero(self.status == 1))} answered>")
+
+
+def _column(letter, value):
+    a = _np.asarray(value)
+    if a.dtype.kind not in "iuf":
+        raise TypeError(f"{letter} must hold real numbers, not {a.dtype}")
+    return a.astype(_np.float64, copy=False)
+
+
+def states(**kwargs):
+    """Every property of many states, from arrays of two given properties.
+
+    states(P=p_array, T=t_array)              arrays of one shape
+    states(P=[100, 500, 1000], T=700)         broadcast as numpy does
+    states(P=p, S=s, units="si", specific_heats=False)
+
+    The same letters and options as state(). The values are numpy arrays,
+    sequences or numbers; the two are broadcast together and every element
+    is one state. Returns States: float64 arrays of every property shaped as
+    the broadcast input, NaN where a state is refused, and the int32 status
+    array (1 ok, 2 to 6 refused, 0 tables not loaded: see STATUS). No
+    exception for a refused state; ValueError and TypeError for bad
+    arguments, as state() raises them.
+
+    The whole batch runs in C++ (no Python call per state), with the GIL
+    released; Ctrl-C stops it between chunks of 8192 states.
+    """
+    given, opts = _split(kwargs)
+    sub, uin, uout, heats = _settings(opts)
+    _check_count(given, sub)
+    letters = list(given)
+    cols = [_column(k, v) for k, v in given.items()]
+    try:
+        cols = _np.broadcast_arrays(*cols)
+    except ValueError:
+        shapes = " and ".join(f"{k} {_np.shape(c)}" for k, c in zip(letters, cols))
+        raise ValueError(f"the given arrays do not broadcast together: {shapes}") from None
+    shape = cols[0].shape
+    flat = [_np.ascontiguousarray(c).reshape(-1) for c in cols]
+    n = flat[0].size
+    values = _np.empty((_hydrix.NPROP, n), dtype=_np.float64)
+    status = _np.empty(n, dtype=_np.int32)
+    if len(letters) == 1:
+        letters.append("")
+        flat.append(_np.empty(0, dtype=_np.float64))
+    lines = _hydrix.states(sub, int(uin == "si"), int(uout == "si"), heats, letters[0], flat[0],
+                           letters[1], flat[1], values, status, _collect())
+    _log_lines(lines)
+    arrays = [values[i].reshape(shape) for i in range(_hydrix.NPROP)]
+    return States(arrays, status.reshape(shape), _SUBSTANCE_NAME[sub], uin, uout)
+
+
+class Range(tuple):
+    """The range of a substance's tables: p_min, p_max, t_min, t_max."""
+
+    __slots__ = ()
+    _fields = ("p_min", "p_max", "t_min", "t_max")
+
+    def __new__(cls, p_min, p_max, t_min, t_max):
+        return tuple.__new__(cls, (p_min, p_max, t_min, t_max))
+
+    p_min = property(lambda self: self[0])
+    p_max = property(lambda self: self[1])
+    t_min = property(lambda self: self[2])
+    t_max = property(lambda self: self[3])
+
+    def __repr__(self):
+        return "Range(p_min=%g, p_max=%g, t_min=%g, t_max=%g)" % self
+
+
+def table_range(substance="steam", units="english"):
+    """The pressures and temperatures a substance's tables cover.
+
+    Returns Range(p_min, p_max, t_min, t_max) in psia and F, or kPa and C
+    with units="si": where a state is worth asking for. The library itself
+    decides what it answers.
+    """
+    sub, u, _, _ = _settings({"substance": substance, "units": units})
+    pmin, pmax, tmin, tmax = _hydrix.range(sub)
+    if u == "si":
+        kpa = 6.8947573
+        return Range(pmin * kpa, pmax * kpa, (tmin - 32.0) / 1.8, (tmax - 32.0) / 1.8)
+    return Range(pmin, pmax, tmin, tmax)
+
+
+def data_dir():
+    """The folder searched for STEAM.BIN and METHANOL.BIN after the current one."""
+    return _hydrix.data_dir()
