@@ -98,6 +98,7 @@ Messages
     pauses neither wait for input nor run commands.
 """
 
+import collections as _collections
 import logging as _logging
 import math as _math
 import numbers as _numbers
@@ -406,7 +407,8 @@ def states(**kwargs):
     states(P=[100, 500, 1000], T=700)         broadcast as numpy does
     states(P=p, S=s, units="si", specific_heats=False)
 
-    The same letters and options as state(). The values are numpy arrays,
+    The same letters and options as state() (units, units_in, units_out,
+    substance, specific_heats). The values are numpy arrays,
     sequences or numbers; the two are broadcast together and every element
     is one state. Returns States: float64 arrays of every property shaped as
     the broadcast input, NaN where a state is refused, and the int32 status
@@ -442,22 +444,9 @@ def states(**kwargs):
     return States(arrays, status.reshape(shape), _SUBSTANCE_NAME[sub], uin, uout)
 
 
-class Range(tuple):
-    """The range of a substance's tables: p_min, p_max, t_min, t_max."""
-
-    __slots__ = ()
-    _fields = ("p_min", "p_max", "t_min", "t_max")
-
-    def __new__(cls, p_min, p_max, t_min, t_max):
-        return tuple.__new__(cls, (p_min, p_max, t_min, t_max))
-
-    p_min = property(lambda self: self[0])
-    p_max = property(lambda self: self[1])
-    t_min = property(lambda self: self[2])
-    t_max = property(lambda self: self[3])
-
-    def __repr__(self):
-        return "Range(p_min=%g, p_max=%g, t_min=%g, t_max=%g)" % self
+Range = _collections.namedtuple("Range", "p_min p_max t_min t_max")
+Range.__doc__ = """The range of a substance's tables: p_min, p_max (pressure), t_min,
+t_max (temperature), in psia and F or in kPa and C."""
 
 
 def table_range(substance="steam", units="english"):
@@ -468,7 +457,8 @@ def table_range(substance="steam", units="english"):
     decides what it answers.
     """
     sub, u, _, _ = _settings({"substance": substance, "units": units})
-    pmin, pmax, tmin, tmax = _hydrix.range(sub)
+    # The library's limits are 32-bit floats: as the decimals they stand for.
+    pmin, pmax, tmin, tmax = (float(_hydrix.shortest(x)) for x in _hydrix.range(sub))
     if u == "si":
         kpa = 6.8947573
         return Range(pmin * kpa, pmax * kpa, (tmin - 32.0) / 1.8, (tmax - 32.0) / 1.8)

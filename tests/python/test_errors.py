@@ -1,0 +1,104 @@
+# Bad arguments and refused states: each gives its own exception and text.
+import os
+import subprocess
+import sys
+import textwrap
+
+import numpy as np
+import pytest
+
+import hydrix
+
+BAD = [
+    ("unknown letter", dict(P=100, X=400), ValueError, "unknown property 'X'"),
+    ("a word for a letter", dict(P=100, temp=400), ValueError, "unknown property 'temp'"),
+    ("same letter twice", dict(P=100, p=200), ValueError, "P given twice"),
+    ("V and D", dict(V=1.0, D=2.0), ValueError, "V and D given"),
+    ("one property", dict(P=100), ValueError, "only P given: a state takes two"),
+    ("one property of glycol that is not T or H", dict(P=14.696, substance="glycol"), ValueError, "only P given"),
+    ("three properties", dict(P=100, T=400, H=1200), ValueError, "3 properties given (P, T, H)"),
+    ("none", dict(), ValueError, "no property given"),
+    ("units", dict(P=100, T=400, units="metric"), ValueError, "units must be 'english' or 'si', not 'metric'"),
+    ("units_out", dict(P=100, T=400, units_out=1), ValueError, "units_out must be 'english' or 'si'"),
+    ("substance", dict(P=100, T=400, substance="ammonia"), ValueError,
+     "substance must be 'steam', 'methanol' or 'glycol', not 'ammonia'"),
+    ("text value", dict(P="100", T=400), TypeError, "P must be a real number, not str"),
+    ("None value", dict(P=100, T=None), TypeError, "T must be a real number, not NoneType"),
+    ("complex value", dict(P=100, T=4j), TypeError, "T must be a real number, not complex"),
+]
+
+
+@pytest.mark.parametrize("case,kwargs,exc,message", BAD, ids=[b[0] for b in BAD])
+def test_bad_arguments(case, kwargs, exc, message):
+    with pytest.raises(exc) as e:
+        hydrix.state(**kwargs)
+    assert message in str(e.value), case
+
+
+BAD_ARRAYS = [
+    ("same rules as state", dict(P=[100], X=[400]), ValueError, "unknown property 'X'"),
+    ("one property", dict(T=[100]), ValueError, "only T given"),
+    ("shapes", dict(P=[1, 2, 3], T=[1, 2]), ValueError, "do not broadcast together: P (3,) and T (2,)"),
+    ("text", dict(P=["100"], T=[400]), TypeError, "P must hold real numbers"),
+    ("None inside", dict(P=[100, None], T=400), TypeError, "P must hold real numbers, not object"),
+    ("complex", dict(P=np.array([1j]), T=400), TypeError, "P must hold real numbers, not complex128"),
+]
+
+
+@pytest.mark.parametrize("case,kwargs,exc,message", BAD_ARRAYS, ids=[b[0] for b in BAD_ARRAYS])
+def test_bad_array_arguments(case, kwargs, exc, message):
+    with pytest.raises(exc) as e:
+        hydrix.states(**kwargs)
+    assert message in str(e.value), case
+
+
+REFUSED = [
+    (dict(P=100, T=8000), 6, "Input properties outside program scope"),
+    (dict(P=-1, T=400), 3, "Insufficient property input"),
+    (dict(T=212, M=1.5), 5, "Invalid property input"),
+    (dict(P=float("nan"), T=400), 5, "Invalid property input"),
+    (dict(T=100, H=50, substance="glycol"), 4, "Redundant property input"),
+    (dict(T=1000, substance="glycol"), 6, "Input properties outside program scope"),
+]
+
+
+@pytest.mark.parametrize("kwargs,status,text", REFUSED)
+def test_refused_state_raises_its_status_text(kwargs, status, text):
+    with pytest.raises(hydrix.StateError) as e:
+        hydrix.state(**kwargs)
+    assert e.value.status == status and e.value.text == text
+    assert str(e.value).startswith(text)
+    given = {k: v for k, v in kwargs.items() if k != "substance"}
+    assert e.value.given == given
+
+
+def test_status_table():
+    assert hydrix.STATUS == {
+        0: "Property tables not loaded",
+        1: "ok",
+        2: "All properties known on program entry",
+        3: "Insufficient property input",
+        4: "Redundant property input",
+        5: "Invalid property input",
+        6: "Input properties outside program scope",
+    }
+
+
+def test_without_table_files_status_0(tmp_path):
+    # A folder without STEAM.BIN, and no installed data folder that has one.
+    if os.path.exists(os.path.join(hydrix.data_dir(), "STEAM.BIN")):
+        pytest.skip(f"{hydrix.data_dir()} holds STEAM.BIN")
+    script = textwrap.dedent("""
+        import hydrix
+        try:
+            hydrix.state(P=100, T=400)
+        except hydrix.StateError as e:
+            print(e.status, e)
+        print(hydrix.states(P=[100, 200], T=400).status.tolist())
+        print(hydrix.state(T=100, substance="glycol").h)
+    """)
+    out = subprocess.run([sys.executable, "-c", script], cwd=tmp_path, capture_output=True, text=True,
+                         check=True, env=dict(os.environ)).stdout.splitlines()
+    assert out[0].startswith("0 Property tables not loaded (P=100, T=400): table file not found")
+    assert out[1] == "[0, 0]"
+    assert out[2] == "160.0"  # glycol needs no file

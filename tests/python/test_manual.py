@@ -1,0 +1,51 @@
+# help(hydrix) reads as a short manual, and every public name has its own.
+import inspect
+import pydoc
+
+import hydrix
+
+
+def test_help_covers_units_ranges_status_and_threads():
+    text = pydoc.render_doc(hydrix, renderer=pydoc.plaintext)
+    for needle in ["hydrix.state(P=100, T=400)", "hydrix.states(", "psia", "kPa", "Btu/lb-R", "kJ/kg-K",
+                   "0.12 to 5000 psia", "32 to 1500 F", "methanol", "glycol",
+                   "Input properties outside program scope", "Property tables not loaded",
+                   "StateError", "ValueError", "Threads", "GIL", "data_dir()", "STEAM.BIN"]:
+        assert needle in text, needle
+
+
+def test_every_public_name_is_documented():
+    for name in hydrix.__all__:
+        obj = getattr(hydrix, name)
+        if inspect.isfunction(obj) or inspect.isclass(obj):
+            assert inspect.getdoc(obj), name
+    for fn in (hydrix.state, hydrix.states):
+        doc = inspect.getdoc(fn)
+        for needle in ["units", "substance", "StateError" if fn is hydrix.state else "status", "ValueError"]:
+            assert needle in doc, (fn.__name__, needle)
+
+
+def test_state_reads_and_prints_as_a_table():
+    s = hydrix.state(P=100, T=400)
+    line = repr(s)
+    assert "\n" not in line
+    assert line.startswith("State(steam, english: P=100 psia, T=399.99997 F, V=4.933746 ft3/lb")
+    assert "Cp=0.52948 Btu/lb-R" in line and line.endswith("PV=91.29992 Btu/lb)")
+    assert dict(s) == s.as_dict() and list(dict(s)) == list(hydrix.NAMES)
+    assert s["H"] == s.h and s.units["h"] == "Btu/lb" and s.units["k"] == ""
+    assert isinstance(s.c, int) and s.given == {"P": 100, "T": 400}
+    wet = hydrix.state(T=212, M=0.5, units="si")
+    assert "Cp=n/a, Cv=n/a, k=n/a" in repr(wet) and wet.units["s"] == "kJ/kg-K"
+    try:
+        s.h = 0
+    except AttributeError:
+        pass
+    else:
+        raise AssertionError("a State can be changed")
+
+
+def test_table_ranges():
+    assert hydrix.table_range() == (0.12, 5000, 32, 1500)
+    si = hydrix.table_range("steam", units="si")
+    assert abs(si.p_max - 34473.79) < 0.1 and si.t_min == 0 and abs(si.t_max - 815.556) < 0.001
+    assert hydrix.table_range("glycol").t_min == -100
