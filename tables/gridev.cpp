@@ -86,6 +86,36 @@ bool end_point(const Set& t, bool hot, int L, float xL) {
   return ok();
 }
 
+// The state at P on the saturation line (the division above the critical
+// pressure), on the given side, carrying the given value xL of slot L, into W.
+bool line_point(const Set& t, bool liquid, float P, int L, float xL) {
+  std::array<float, 16> Z{};
+  if (P >= t.SAT(t.JCRIT, 1)) look(P, Z.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 1);
+  else look(P, Z.data(), 8, t.JCRIT, t.SAT, 1);
+  if (!ok()) return false;
+  w(1) = P;
+  w(2) = Z[1];
+  for (int s = 3; s <= 5; ++s) w(s) = liquid ? Z[static_cast<std::size_t>(s - 1)] : Z[static_cast<std::size_t>(s + 2)];
+  w(L) = xL;
+  return true;
+}
+
+// A saturation or division point stands in where an isobar does not reach
+// the value: first, below P, or last, above it. The line's temperature and
+// pressure columns are not exact inverses of each other, so within the
+// table's resolution of the line the point can come out on the wrong side of
+// P, and the cross-isobar look-up could not bracket P. The state is then on
+// the line at P within that resolution: that state, with the given value,
+// replaces the point.
+void keep_side(const Set& t, bool liquid, float P, int L, float xL) {
+  if (G.NPT == 0) return;
+  const Grid C = ctbl();
+  const float p = C(G.NPT, 1);
+  if (G.NPT == 1 ? p < P : p > P) return;
+  if (!line_point(t, liquid, P, L, xL)) return;
+  for (int c = 1; c <= 5; ++c) C(G.NPT, c) = w(c);
+}
+
 void diagnostics(float P, float xL) {
   if (G.STRACE == 0) return;
   const Grid C = ctbl();
@@ -114,7 +144,7 @@ void diagnostics(float P, float xL) {
 
 // Liquid side: collects the points of slot L = xL on the isobars of the window.
 // Returns false on failure.
-bool collect_liquid(const Set& t, int L, float xL) {
+bool collect_liquid(const Set& t, float P, int L, float xL) {
   for (G.J = G.JL; G.J <= G.JH; ++G.J) {
     const int J = G.J;
     const bool reached = L == 3 ? xL >= t.SAT(J, 3) : xL <= t.SAT(J, L);
@@ -145,7 +175,10 @@ bool collect_liquid(const Set& t, int L, float xL) {
       // given density closes the collection.
       look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 3);
       trace("In GRIDEV @ 1728.");
-      if (ok()) append_w();
+      if (ok()) {
+        append_w();
+        keep_side(t, true, P, L, xL);
+      }
       break;
     }
     if (L == 3 ? xL >= t.SAT(t.JCRIT, 3) : xL <= t.SAT(t.JCRIT, L)) {
@@ -157,13 +190,16 @@ bool collect_liquid(const Set& t, int L, float xL) {
       look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), L);
       trace("In GRIDEV @ 1728.");
     }
-    if (ok()) append_w();
+    if (ok()) {
+      append_w();
+      keep_side(t, true, P, L, xL);
+    }
   }
   return true;
 }
 
 // Vapour side: as the liquid side, from the saturated-vapour end of each isobar.
-bool collect_vapour(const Set& t, int L, float xL) {
+bool collect_vapour(const Set& t, float P, int L, float xL) {
   for (G.J = G.JL; G.J <= G.JH; ++G.J) {
     const int J = G.J;
     const bool reached = L == 3 ? xL <= t.SAT(J, 6) : L == 2 ? xL >= t.SAT(J, 2) : xL >= t.SAT(J, L + 3);
@@ -193,38 +229,58 @@ bool collect_vapour(const Set& t, int L, float xL) {
       if (G.NPT > 0) continue;
       look(xL, G.Y.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 6);
       trace("In GRIDEV @ 2390.");
-      if (ok()) append_vapour();
+      if (ok()) {
+        append_vapour();
+        keep_side(t, false, P, L, xL);
+      }
       continue;
     }
     if (J > t.JCRIT) {
       look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), L);
       trace("In GRIDEV @ 2390.");
-      if (ok()) append_w();
+      if (ok()) {
+        append_w();
+        keep_side(t, false, P, L, xL);
+      }
       break;
     }
-    if (L == 4 && J > t.JHGMAX) {
+    // Above the pressure of the Hg maximum the saturated vapour with the
+    // given H lies on the falling branch, the maximum's own isobar included.
+    if (L == 4 && (J > t.JHGMAX || (J == t.JHGMAX && P > t.SAT(J, 1)))) {
       if (G.NPT > 0) continue;
       look(xL, G.Y.data(), 8, t.JCRIT - t.JHGMAX + 1, t.SAT.from(t.JHGMAX), 7);
       trace("In GRIDEV @ 2310.");
-      if (ok()) append_vapour();
+      if (ok()) {
+        append_vapour();
+        keep_side(t, false, P, L, xL);
+      }
       continue;
     }
     if (L == 4) {
       look(xL, G.Y.data(), 8, t.JHGMAX, t.SAT, 7);
       trace("In GRIDEV @ 2280.");
-      if (ok()) append_vapour();
+      if (ok()) {
+        append_vapour();
+        keep_side(t, false, P, L, xL);
+      }
       break;
     }
     if (L == 2) {
       look(xL, G.Y.data(), 8, t.JCRIT, t.SAT, 2);
       trace("In GRIDEV @ 2330.");
-      if (ok()) append_vapour();
+      if (ok()) {
+        append_vapour();
+        keep_side(t, false, P, L, xL);
+      }
       break;
     }
     if (G.NPT > 0) continue;
     look(xL, G.Y.data(), 8, t.JCRIT, t.SAT, L + 3);
     trace("In GRIDEV @ 2350.");
-    if (ok()) append_vapour();
+    if (ok()) {
+      append_vapour();
+      keep_side(t, false, P, L, xL);
+    }
   }
   return true;
 }
@@ -269,7 +325,7 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
   }
 
   G.NPT = 0;
-  if (!(liquid ? collect_liquid(t, L, xL) : collect_vapour(t, L, xL))) return false;
+  if (!(liquid ? collect_liquid(t, P, L, xL) : collect_vapour(t, P, L, xL))) return false;
   if (G.NPT < 3) return false;
 
   // Two points at the same pressure (a substitute on a tabulated isobar).
