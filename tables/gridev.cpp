@@ -564,6 +564,9 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
   if (F != 3) {
     if (xF < SAT(1, F)) return fail();
     if (xF < SAT(JCRIT, F)) return F <= 2 ? saturation() : liquid_line();
+    // The critical point itself, by P or T with either code, or by S as liquid.
+    if (xF == SAT(JCRIT, F) && (F <= 2 ? CASE == 2 || CASE == 4 : F == 5 && CASE == 2))
+      return F <= 2 ? saturation() : liquid_line();
     if (F == 4 || CASE == 2) return fail();
     if (F <= 2) return continuation();
     // F = 5: an entropy at or above the critical-point Sf.
