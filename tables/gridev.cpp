@@ -1,6 +1,7 @@
 // GRIDEV: evaluates one property vector of a tabulated substance from its
 // table set, on the saturation line, in the moisture region, and along and
 // across the isobars in the single-phase regions (the isobar interpolation).
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -67,6 +68,51 @@ float densest(const Set& t, int J) {
   for (int r = r0 + 1; r <= r1; ++r)
     if (t.ISO(r, 2) > d) d = t.ISO(r, 2);
   return d;
+}
+
+// T, D, H, S into `into` where the density of isobar J's liquid part is xL,
+// by the forward interpolation D(T) between the coldest pair of neighbouring
+// rows whose densities bracket xL, solved by bisection. Near water's density
+// maximum D(T) is flat and folds back, so the inverse parabola T(D) through
+// three rows can run outside them, below 32 F included.
+bool liquid_density(const Set& t, int J, float xL, float* into) {
+  const int r0 = t.BEG(J), r1 = t.VAP(J) - 1;
+  if (r1 - r0 < 2) return false;
+  for (int r = r0; r < r1; ++r) {
+    const float da = t.ISO(r, 2), db = t.ISO(r + 1, 2);
+    if (!(std::min(da, db) <= xL && xL <= std::max(da, db))) continue;
+    const Table rows = t.ISO.from(std::clamp(r - 1, r0, r1 - 2));
+    float lo = t.ISO(r, 1), hi = t.ISO(r + 1, 1);
+    const bool rises = db > da;
+    for (int it = 0; it < 40 && hi - lo > 1e-4f; ++it) {
+      const float mid = 0.5f * (lo + hi);
+      look(mid, into, 4, 3, rows, 1);
+      if (!ok()) return false;
+      ((into[1] < xL) == rises ? lo : hi) = mid;
+    }
+    look(0.5f * (lo + hi), into, 4, 3, rows, 1);
+    if (!ok()) return false;
+    into[1] = xL;
+    return true;
+  }
+  return false;
+}
+
+// Along the liquid part of isobar J at slot L = xL into `into` (T, D, H, S).
+// A temperature from a density below the cold end, or, around a density
+// maximum inside the part (water near 39 F), outside the rows it came from,
+// is found again from the forward interpolation.
+bool liquid_along(const Set& t, int J, int L, float xL, float* into, const char* where) {
+  const int r0 = t.BEG(J);
+  look(xL, into, 4, t.VAP(J) - r0, t.ISO.from(r0), L - 1);
+  trace(where);
+  if (L != 3) return ok();
+  if (ok() && into[0] >= t.ISO(r0, 1)) {
+    const int u = r0 + STATUS.LU - 1;
+    if (!(t.ISO(r0 + 1, 2) > t.ISO(r0, 2)) || u > r0 + 3) return true;
+    if (into[0] >= t.ISO(u, 1) && into[0] <= t.ISO(u + 2, 1)) return true;
+  }
+  return liquid_density(t, J, xL, into);
 }
 
 // The state on the isotherm at one end of the isobars (the hot end of their
@@ -158,9 +204,7 @@ bool collect_liquid(const Set& t, float P, int L, float xL) {
         if (G.NPT < 3 && L != 3 && end_point(t, false, L, xL)) append_w();
         break;
       }
-      look(xL, G.W.data() + 1, 4, t.VAP(J) - t.BEG(J), t.ISO.from(t.BEG(J)), L - 1);
-      trace("In GRIDEV @ 1700.");
-      if (ok()) {
+      if (liquid_along(t, J, L, xL, G.W.data() + 1, "In GRIDEV @ 1700.")) {
         w(1) = t.SAT(J, 1);
         append_w();
         continue;
@@ -299,12 +343,12 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
 
   if (JE != 0) {
     if (liquid) {
-      look(xL, G.Y.data() + 1, 4, t.VAP(JE) - t.BEG(JE), t.ISO.from(t.BEG(JE)), L - 1);
-      trace("In GRIDEV @ 1900.");
-    } else {
-      look(xL, G.Y.data() + 1, 4, t.BEG(JE + 1) - t.VAP(JE), t.ISO.from(t.VAP(JE)), L - 1);
-      trace("In GRIDEV @ 3060.");
+      const bool found = liquid_along(t, JE, L, xL, G.Y.data() + 1, "In GRIDEV @ 1900.");
+      y(1) = P;
+      return found;
     }
+    look(xL, G.Y.data() + 1, 4, t.BEG(JE + 1) - t.VAP(JE), t.ISO.from(t.VAP(JE)), L - 1);
+    trace("In GRIDEV @ 3060.");
     y(1) = P;
     return ok();
   }
@@ -345,7 +389,17 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
 
   look(P, G.Y.data(), 5, G.ROWS, Table(G.CTBL.data(), 5).from(G.ROW1), 1);
   trace("In GRIDEV @ 7200.");
-  return ok();
+  if (!ok()) return false;
+  // Never a temperature beyond the ends of the isobars the points came from
+  float tlo = t.ISO(t.BEG(G.JL), 1), thi = t.ISO(t.BEG(G.JL + 1) - 1, 1);
+  for (int J = G.JL + 1; J <= G.JH; ++J) {
+    tlo = std::min(tlo, t.ISO(t.BEG(J), 1));
+    thi = std::max(thi, t.ISO(t.BEG(J + 1) - 1, 1));
+  }
+  // (Points that all carry the given temperature interpolate to it within
+  // rounding.)
+  constexpr float ROUND = 1e-3f;
+  return y(2) >= tlo - ROUND && y(2) <= thi + ROUND;
 }
 
 // Write-out: the state in Y (with the vapour columns for saturated vapour).
