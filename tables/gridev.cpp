@@ -370,7 +370,7 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
 
   G.NPT = 0;
   if (!(liquid ? collect_liquid(t, P, L, xL) : collect_vapour(t, P, L, xL))) return false;
-  if (G.NPT < 3) return false;
+  if (G.NPT < 2) return false;
 
   // Two points at the same pressure (a substitute on a tabulated isobar).
   const Grid C = ctbl();
@@ -385,11 +385,26 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
     G.NN = 0;
   }
   diagnostics(P, xL);
-  if (G.ROWS < 3) return false;
+  if (G.ROWS < 2) return false;
 
-  look(P, G.Y.data(), 5, G.ROWS, Table(G.CTBL.data(), 5).from(G.ROW1), 1);
-  trace("In GRIDEV @ 7200.");
-  if (!ok()) return false;
+  if (G.ROWS == 2) {
+    // At the edges of the table (between the two lowest isobars next to the
+    // saturation line, between the two highest next to the division) only two
+    // points exist: the straight line between them, where they lie within 15 %
+    // of each other in pressure.
+    const int a = G.ROW1, b = G.ROW1 + 1;
+    const float pa = C(a, 1), pb = C(b, 1);
+    const float plo = std::min(pa, pb), phi = std::max(pa, pb);
+    if (!(plo <= P && P <= phi && phi <= 1.15f * plo) || pa == pb) return false;
+    const float f = (P - pa) / (pb - pa);
+    for (int c = 2; c <= 5; ++c) y(c) = C(a, c) + f * (C(b, c) - C(a, c));
+    y(1) = P;
+    STATUS.SUBSW = 1;
+  } else {
+    look(P, G.Y.data(), 5, G.ROWS, Table(G.CTBL.data(), 5).from(G.ROW1), 1);
+    trace("In GRIDEV @ 7200.");
+    if (!ok()) return false;
+  }
   // Never a temperature beyond the ends of the isobars the points came from
   float tlo = t.ISO(t.BEG(G.JL), 1), thi = t.ISO(t.BEG(G.JL + 1) - 1, 1);
   for (int J = G.JL + 1; J <= G.JH; ++J) {

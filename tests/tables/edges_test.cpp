@@ -197,7 +197,7 @@ TEST(Edges, BetweenTheEdgeIsobars) {
   load();
   for (const double T : {40.7, 41.2, 41.7, 42.2, 42.7}) expect_answered(ifc67::english_PT(0.125, T), 1, 2);
   for (const double P : {4889.6, 4900.0, 4950.0, 4999.0}) {
-    for (const double T : {690.0, 700.0, 703.0, 705.0}) {
+    for (const double T : {760.0, 764.0, 765.0, 766.0, 767.0, 768.0}) {
       const English e = ifc67::english_PT(P, T);
       if (e.S < LIMITS.SFCRIT) expect_answered(e, 1, 2);
     }
