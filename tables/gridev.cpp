@@ -3,6 +3,7 @@
 // across the isobars in the single-phase regions (the isobar interpolation).
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "dialogue/console.hpp"
@@ -132,6 +133,30 @@ bool end_point(const Set& t, bool hot, int L, float xL) {
   return ok();
 }
 
+// How far a given value may lie beyond the table's end rows and still be
+// taken as on the end: the table's own interpolation error there.
+float edge_tolerance(int L, float x) {
+  switch (L) {
+    case 3: return 1e-3f * x;
+    case 4: return 0.2f;
+    case 5: return 2e-4f;
+    default: return 0.0f;
+  }
+}
+
+// The end point just appended closes the collection above P. When it lands
+// at or below P the given value lies beyond the isobars' end at P itself:
+// within the table's error of that end it is taken as on it, and the end
+// state at P, with the given value, replaces the point.
+void close_at_end(const Set& t, bool hot, float P, int L, float xL) {
+  const Grid C = ctbl();
+  if (G.NPT == 0 || C(G.NPT, 1) > P) return;
+  if (!end_point(t, hot, 1, P)) return;
+  if (!(std::fabs(w(L) - xL) <= edge_tolerance(L, xL))) return;
+  w(L) = xL;
+  for (int c = 1; c <= 5; ++c) C(G.NPT, c) = w(c);
+}
+
 // The state at P on the saturation line (the division above the critical
 // pressure), on the given side, carrying the given value xL of slot L, into W.
 bool line_point(const Set& t, bool liquid, float P, int L, float xL) {
@@ -201,7 +226,10 @@ bool collect_liquid(const Set& t, float P, int L, float xL) {
         // Within a fraction of a degree of 32 F the next isobar may start above
         // the value (H and S of cold water rise with pressure): close the
         // collection with the point on the cold-end isotherm.
-        if (G.NPT < 3 && L != 3 && end_point(t, false, L, xL)) append_w();
+        if (G.NPT < 3 && L != 3 && end_point(t, false, L, xL)) {
+          append_w();
+          close_at_end(t, false, P, L, xL);
+        }
         break;
       }
       if (liquid_along(t, J, L, xL, G.W.data() + 1, "In GRIDEV @ 1700.")) {
@@ -254,7 +282,10 @@ bool collect_vapour(const Set& t, float P, int L, float xL) {
         // Near the hot end the next isobar may end before the value: close the
         // collection with the point on the hot-end isotherm, as the saturated
         // vapour closes it at the other end.
-        if (G.NPT < 3 && end_point(t, true, L, xL)) append_w();
+        if (G.NPT < 3 && end_point(t, true, L, xL)) {
+          append_w();
+          close_at_end(t, true, P, L, xL);
+        }
         break;
       }
       look(xL, G.W.data() + 1, 4, t.BEG(J + 1) - t.VAP(J), t.ISO.from(t.VAP(J)), L - 1);
@@ -414,7 +445,10 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
   // (Points that all carry the given temperature interpolate to it within
   // rounding.)
   constexpr float ROUND = 1e-3f;
-  return y(2) >= tlo - ROUND && y(2) <= thi + ROUND;
+  if (!(y(2) >= tlo - ROUND && y(2) <= thi + ROUND)) return false;
+  y(2) = std::clamp(y(2), tlo, thi);
+  y(L) = xL;  // every point carries it
+  return true;
 }
 
 // Write-out: the state in Y (with the vapour columns for saturated vapour).
