@@ -451,6 +451,52 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
   return true;
 }
 
+// Quality (vapour mass fraction) that gives the mixture slot s the value x on
+// the saturation row Z (8 columns); for density on specific volumes.
+float quality(const float* Z, int s, float x) {
+  const auto z = [&](int c) { return Z[static_cast<std::size_t>(c - 1)]; };
+  if (s == 3) return (1.0f / z(3) - 1.0f / x) / (1.0f / z(3) - 1.0f / z(6));
+  return (x - z(s)) / (z(s + 3) - z(s));
+}
+
+// Wet steam by two properties without pressure (H,S; D,H; D,S): on the
+// saturation line both give the same quality, one equation in the pressure.
+// Its root is bracketed between neighbouring SATTAB rows and found by
+// bisection on the saturation-line look-up; the saturation row at the root
+// is left in Y. False when no row pair brackets a root with the quality in
+// 0..1: the state is not wet.
+bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
+  std::array<float, 16> Z{};
+  const auto g = [&](const float* row) { return quality(row, a, xa) - quality(row, b, xb); };
+  const auto row_at = [&](int J) {
+    for (int c = 1; c <= 8; ++c) Z[static_cast<std::size_t>(c - 1)] = t.SAT(J, c);
+    return g(Z.data());
+  };
+  float glo = row_at(1);
+  for (int J = 1; J + 1 < t.JCRIT; ++J) {  // the critical row has no quality
+    const float ghi = row_at(J + 1);
+    if ((glo <= 0.0f) == (ghi <= 0.0f) && glo != 0.0f) {
+      glo = ghi;
+      continue;
+    }
+    float plo = t.SAT(J, 1), phi = t.SAT(J + 1, 1);
+    const bool rising = ghi > glo;
+    for (int it = 0; it < 40; ++it) {
+      const float pm = 0.5f * (plo + phi);
+      if (pm <= plo || pm >= phi) break;
+      look(pm, G.Y.data(), 8, t.JCRIT, t.SAT, 1);
+      if (!ok()) return false;
+      ((g(G.Y.data()) < 0.0f) == rising ? plo : phi) = pm;
+    }
+    look(0.5f * (plo + phi), G.Y.data(), 8, t.JCRIT, t.SAT, 1);
+    if (!ok()) return false;
+    x = quality(G.Y.data(), a, xa);
+    if (x >= 0.0f && x <= 1.0f) return true;
+    glo = ghi;
+  }
+  return false;
+}
+
 // Write-out: the state in Y (with the vapour columns for saturated vapour).
 void finish(const Buffer& b, int IROW, int ISI, bool vapour) {
   if (!vapour) {
@@ -552,7 +598,24 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
 
   const auto fail = [] { STATUS.SUBSW = 6; };
   const auto done = [&](bool vapour) { finish(b, IROW, ISI, vapour); };
+  // Wet steam by H,S, D,H or D,S: the mixture at the pressure where both
+  // give the same quality, written as the moisture mixing writes it.
+  const auto wet = [&] {
+    if (CASE != 0 || F < 3 || L < 3) return false;
+    float x = 0.0f;
+    if (!wet_pressure(t, F, xF, L, xL, x)) return false;
+    y(3) = 1.0f / y(3);
+    y(6) = 1.0f / y(6);
+    for (int s = 3; s <= 5; ++s) y(s) = y(s) - x * (y(s) - y(s + 3));
+    y(3) = 1.0f / y(3);
+    y(F) = xF;
+    y(L) = xL;
+    G.XM = 1.0f - x;
+    done(false);
+    return true;
+  };
   const auto handover = [&] {
+    if (wet()) return;
     if (G.F > G.L) std::swap(G.F, G.L);
     G.XM = 0.0f;
     PRPPVR(G.GIVEN.data(), G.F, G.L, G.Y.data(), ISOTAB, SATTAB, ISOBEG, ISOVAP, LDISO, LDSAT,
@@ -642,7 +705,6 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
     }
     if (xL > y(L + 3)) return side(false);
     if (CASE == 5) return fail();
-    if (F == 2 && L == 4 && xL < 600.0f) return fail();
     if (CASE == 1) return fail();
     G.WMIX = xL;
     mixing();

@@ -260,6 +260,35 @@ TEST(Edges, CriticalPoint) {
   EXPECT_NEAR(c[1], e.T, 0.1);
 }
 
+// Wet steam by the pairs without pressure, and by T,H: the pressure and the
+// moisture of an IFC-67 mixture come back, the moisture within 0.001.
+TEST(Edges, WetSteamByPairsWithoutPressure) {
+  load();
+  for (const double P : {0.2, 1.0, 14.696, 100.0, 500.0, 1000.0, 2000.0, 2800.0, 3000.0}) {
+    const ifc67::Saturation sat = ifc67::saturation_p(ifc67::psia_to_Pa(P));
+    const English f = ifc67::to_english(sat.liquid), g = ifc67::to_english(sat.vapour);
+    for (const double M : {0.02, 0.1, 0.5, 0.9, 0.98}) {
+      const double H = M * f.H + (1 - M) * g.H, S = M * f.S + (1 - M) * g.S;
+      const double D = 1.0 / (M * f.V + (1 - M) * g.V);
+      struct Ask {
+        int a;
+        double va;
+        int b;
+        double vb;
+      };
+      for (const Ask& q : {Ask{4, H, 5, S}, Ask{3, D, 4, H}, Ask{3, D, 5, S}, Ask{2, f.T, 4, H}}) {
+        const std::string what = pair_name(q.a, q.b) + " at " + std::to_string(P) + " psia, M " + std::to_string(M);
+        const Row r = ask(q.a, q.va, q.b, q.vb);
+        ASSERT_EQ(STATUS.SUBSW, 1) << what;
+        EXPECT_NEAR(r[5], M, 1e-3) << what;
+        EXPECT_NEAR(r[0], P, 2e-3 * P) << what;
+        EXPECT_NEAR(r[q.a - 1], q.va, 1e-5 * std::fabs(q.va)) << what;
+        EXPECT_NEAR(r[q.b - 1], q.vb, 1e-5 * std::fabs(q.vb)) << what;
+      }
+    }
+  }
+}
+
 // Outside the range: status 6, whatever the pair.
 TEST(Edges, OutsideTheRange) {
   load();
