@@ -33,6 +33,7 @@ struct GridevWork {
   std::array<float, 25> CTBL{};  // collected points (5, 5): P, T, D, H, S
   std::array<float, 20> ETBL{};  // end rows of the window's isobars (4, 5)
   int NPT = 0;                   // points collected
+  bool WARM = false;             // densities near the maximum: the warmer twin
   int ROWS = 0, ROW1 = 0, NN = 0;
   int J = 0, JL = 0, JH = 0;
   int ITRACE = 0;  // interpolation trace: LGRNG's diagnostic switch
@@ -62,13 +63,21 @@ void append_vapour() { append(y(1), y(2), y(6), y(7), y(8)); }
 
 // Largest density of isobar J's liquid part: water is densest near 39 F, not
 // at the 32 F end.
-float densest(const Set& t, int J) {
+int densest_row(const Set& t, int J) {
   const int r0 = t.BEG(J);
   const int r1 = t.VAP(J) > r0 ? t.VAP(J) - 1 : r0;
-  float d = t.ISO(r0, 2);
+  int m = r0;
   for (int r = r0 + 1; r <= r1; ++r)
-    if (t.ISO(r, 2) > d) d = t.ISO(r, 2);
-  return d;
+    if (t.ISO(r, 2) > t.ISO(m, 2)) m = r;
+  return m;
+}
+float densest(const Set& t, int J) { return t.ISO(densest_row(t, J), 2); }
+
+// A density between that of the cold end and the maximum belongs to two
+// states of the isobar, one each side of the maximum.
+bool two_states(const Set& t, int J, float xL) {
+  const int r0 = t.BEG(J);
+  return densest_row(t, J) > r0 && xL >= t.ISO(r0, 2) && xL <= densest(t, J);
 }
 
 // T, D, H, S into `into` where the density of isobar J's liquid part is xL,
@@ -76,10 +85,10 @@ float densest(const Set& t, int J) {
 // rows whose densities bracket xL, solved by bisection. Near water's density
 // maximum D(T) is flat and folds back, so the inverse parabola T(D) through
 // three rows can run outside them, below 32 F included.
-bool liquid_density(const Set& t, int J, float xL, float* into) {
+bool liquid_density(const Set& t, int J, float xL, float* into, bool warm) {
   const int r0 = t.BEG(J), r1 = t.VAP(J) - 1;
   if (r1 - r0 < 2) return false;
-  for (int r = r0; r < r1; ++r) {
+  for (int r = warm ? densest_row(t, J) : r0; r < r1; ++r) {
     const float da = t.ISO(r, 2), db = t.ISO(r + 1, 2);
     if (!(std::min(da, db) <= xL && xL <= std::max(da, db))) continue;
     const Table rows = t.ISO.from(std::clamp(r - 1, r0, r1 - 2));
@@ -100,11 +109,13 @@ bool liquid_density(const Set& t, int J, float xL, float* into) {
 }
 
 // Along the liquid part of isobar J at slot L = xL into `into` (T, D, H, S).
-// A temperature from a density below the cold end, or, around a density
-// maximum inside the part (water near 39 F), outside the rows it came from,
-// is found again from the forward interpolation.
+// A density that belongs to two states of the isobar is solved on the branch
+// the collection chose; a temperature from a density below the cold end, or,
+// around a density maximum inside the part (water near 39 F), outside the
+// rows it came from, is found again from the forward interpolation.
 bool liquid_along(const Set& t, int J, int L, float xL, float* into, const char* where) {
   const int r0 = t.BEG(J);
+  if (L == 3 && two_states(t, J, xL)) return liquid_density(t, J, xL, into, G.WARM);
   look(xL, into, 4, t.VAP(J) - r0, t.ISO.from(r0), L - 1);
   trace(where);
   if (L != 3) return ok();
@@ -113,7 +124,7 @@ bool liquid_along(const Set& t, int J, int L, float xL, float* into, const char*
     if (!(t.ISO(r0 + 1, 2) > t.ISO(r0, 2)) || u > r0 + 3) return true;
     if (into[0] >= t.ISO(u, 1) && into[0] <= t.ISO(u + 2, 1)) return true;
   }
-  return liquid_density(t, J, xL, into);
+  return liquid_density(t, J, xL, into, G.WARM);
 }
 
 // The state on the isotherm at one end of the isobars (the hot end of their
@@ -371,6 +382,22 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
   // anything else (a table whose columns do not rise) is refused.
   if (JE < 0 || JE > t.NSAT || G.JL < 1 || G.JH > t.NSAT || G.JH - G.JL < 1 || G.JH - G.JL > 3)
     return false;
+
+  // Near water's density maximum a density belongs to a colder and a warmer
+  // state of each isobar. The points across the isobars must all be the
+  // same twin: the colder one, unless an isobar of the window has only the
+  // warmer one (the density is below that of its 32 F water or of its
+  // saturated liquid).
+  G.WARM = false;
+  if (liquid && L == 3) {
+    for (int J = JE != 0 ? JE : G.JL; J <= (JE != 0 ? JE : G.JH); ++J) {
+      const int r0 = t.BEG(J);
+      // (An isobar that does not reach the density contributes the saturated
+      // liquid, warmer than the maximum on every isobar of the table.)
+      if (densest_row(t, J) > r0 && xL <= densest(t, J) && (xL < t.ISO(r0, 2) || xL < t.SAT(J, 3)))
+        G.WARM = true;
+    }
+  }
 
   if (JE != 0) {
     if (liquid) {
