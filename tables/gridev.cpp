@@ -144,16 +144,6 @@ bool end_point(const Set& t, bool hot, int L, float xL) {
   return ok();
 }
 
-// How far a given value may lie beyond the table's end rows and still be
-// taken as on the end: the table's own interpolation error there.
-float edge_tolerance(int L, float x) {
-  switch (L) {
-    case 3: return 1e-3f * x;
-    case 4: return 0.2f;
-    case 5: return 2e-4f;
-    default: return 0.0f;
-  }
-}
 
 // The end point just appended closes the collection above P. When it lands
 // at or below P the given value lies beyond the isobars' end at P itself:

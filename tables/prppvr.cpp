@@ -133,8 +133,6 @@ void hot_end(const Tabs& t, int f, float gf, int j0, int j1) {
   append(yw(1), yw(2), yw(3), yw(4), yw(5));
 }
 
-// The table's own error in a given property, D relative to it.
-float edge_tolerance(int s, float x) { return s == 2 ? 0.0f : s == 3 ? 1e-3f * x : s == 4 ? 0.2f : 2e-4f; }
 
 // The collection ended at the isobars' hot end and the list does not hold
 // the state: it lies beyond the hot end by no more than the table's error
