@@ -230,10 +230,12 @@ TEST(Edges, ColdLiquidByDensity) {
       EXPECT_NEAR(r[3], at.H, 0.2) << what;
     }
   }
-  const Row r = ask(1, 0.18, 3, 62.4145);  // denser than any water at 0.18 psia
-  if (STATUS.SUBSW == 1) {
-    EXPECT_GE(r[1], 32.0f);
-  }
+  // Once answered at -54 F: the inverse parabola through the three coldest
+  // rows ran below the table. The state is water at 49.2 F.
+  const Row r = ask(1, 0.18, 3, 62.4145);
+  ASSERT_EQ(STATUS.SUBSW, 1);
+  EXPECT_NEAR(ifc67::english_PT(0.18, r[1]).D, 62.4145, 2e-4 * 62.4145);
+  EXPECT_GE(r[1], 32.0f);
 }
 
 // The critical point by P, T, D or S with a saturation code.
