@@ -186,9 +186,10 @@ std::vector<double> design_pressures(const Targets& tol, int& jcrit) {
       for (double p : x) {
         const English e = english_PT(p, t);
         const bool liquid = p < Pc ? t < K_to_F(Ts_p(psia_to_Pa(p))) : false;
-        // The evaluator interpolates D itself across the isobars, and in vapour the
-        // temperature at a given H, S or D: the errors of H, S and D at this
-        // temperature divided by their rates along the isobar.
+        // Across the isobars the evaluator interpolates H, S and D at a given
+        // temperature (D's error counts relative), and in vapour the temperature at a
+        // given H, S or D, which errs by about the error of H, S or D divided by its
+        // rate along the isobar: Cp, Cp / T and, near enough, D / T.
         const double TR = e.T + 459.67;
         std::vector<double> f = {e.H, e.S, e.D};
         std::vector<double> w = {1 / tol.H, 1 / tol.S, 1 / (e.D * tol.D)};
@@ -207,7 +208,7 @@ std::vector<double> design_pressures(const Targets& tol, int& jcrit) {
   const std::vector<double> ca = cumulative(xa, rho_a), cb = cumulative(xb, rho_b);
 
   // NSAT rows: 0.12 .. P_last_sat, then the critical row Pc .. 5000.
-  std::vector<Range> r = {{ca.back(), 1}, {cb.back(), 1}};
+  std::vector<Range> r = {{ca.back(), 1}, {tol.above_isobars * cb.back(), 1}};
   allocate(r, NSAT - 2);
   std::vector<double> P = equidistribute(xa, ca, r[0].n);
   std::vector<double> pb = equidistribute(xb, cb, r[1].n);
@@ -319,7 +320,8 @@ Design design_grid(const Targets& tol) {
     const double Tend = isobar_ends(P[j]).liquid.T;
     for (bool liquid : {true, false}) {
       plans.push_back(liquid ? plan_part(P[j], true, Tlow, Tend, tol) : plan_part(P[j], false, Tend, Thigh, tol));
-      if (j != twin) ranges.push_back({plans.back().c.back(), plans.back().min_nodes - 1, j == crit ? 2 : 1});
+      const double share = (liquid ? tol.liquid : 1.0) * (P[j] >= Pc ? tol.above : 1.0);
+      if (j != twin) ranges.push_back({share * plans.back().c.back(), plans.back().min_nodes - 1, j == crit ? 2 : 1});
     }
   }
   allocate(ranges, NISOPT - static_cast<int>(plans.size()));

@@ -28,19 +28,22 @@ struct Design {
 // its target: its errors run higher against the estimate than H's do.
 struct Targets {
   double H = 0.05;     // Btu/lb
-  double S = 3.5e-5;   // Btu/(lb R)
+  double S = 4.1e-5;   // Btu/(lb R)
   double D = 5e-4;     // relative
   double Tsat = 0.05;  // F, saturation and division temperature across isobars
   // F, temperature looked up along an isobar from density in liquid; and in vapour,
   // along and across the isobars, from density, enthalpy and entropy.
-  double TofD = 1.0;
-  double TofD_vapour = 0.3;
-  double TofH = 0.066, TofS = 0.066;
+  double TofD = 0.7;
+  double TofD_vapour = 0.33;
+  double TofH = 0.062, TofS = 0.057;
+  // Node densities times those of the estimate: on the liquid parts, on the parts
+  // above the critical pressure, and of the isobars above it.
+  double liquid = 1.04, above = 0.97, above_isobars = 1.09;
   // Inside the near-critical box (2900-3600 psia, 650-800 F) the targets are this many
   // times wider, so that the box does not take the points the rest of the range needs.
   // The relaxation stops this far inside the box's edges, so that the three-point
   // windows of states just outside it do not reach the box's wide spacing.
-  double box = 20;
+  double box = 17;
   double box_margin_P = 30;  // psia
   double box_margin_T = 12;  // F
 };

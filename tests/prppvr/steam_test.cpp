@@ -251,7 +251,7 @@ TEST(SteamPairs, StatesOfTheMendedFaults) {
       {"D,H with H just above the Hg maximum", 3, 383.8325, 440.8799, true},
       {"H,S with H just above the Hg maximum", 5, 383.8325, 440.8799, true},
       {"T,H where isobars lie closer than the tables resolve", 1, 3232.421, 1051.602, true},
-      {"D,S on the lowest isobar near 1500 F: one state collected", 4, 0.121, 1461.7, false},
+      {"D,S on the lowest isobar near 1500 F: one state collected", 4, 0.1201, 1461.7, false},
   };
   for (const auto& c : cases) {
     const Pair& pr = PAIRS[c.pair];
