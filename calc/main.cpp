@@ -34,6 +34,7 @@ void usage_text(std::FILE* f) {
                "Letters, either case: P pressure, T temperature, V specific volume,\n"
                "D density, H enthalpy, S entropy, M moisture fraction, C saturation code\n"
                "(1 liquid, 2 vapour).  Example: %s P=100 T=400\n"
+               "\n"
                "Steam and methanol answer the pairs of the dialogue's menu (V or D):\n"
                "  saturation line     P,C T,C V,C H,1 S,C\n"
                "  superheated vapour  P,T P,V P,H P,S; T,V T,H T,S; V,H V,S; H,S\n"
