@@ -13,10 +13,11 @@
 //   else std::cout << r.text() << '\n';
 //
 // Threads: the property library underneath is not reentrant (it keeps its
-// tables, work areas and status in single program-wide instances). Every
-// function here takes one process-wide mutex for the whole call, so the API
-// may be called from several threads at once; calls run one after another,
-// a batch call as one unit.
+// tables, work areas and status in single program-wide instances). state(),
+// states() and set_message_handler() take one process-wide mutex for the
+// whole call, so the API may be called from several threads at once; calls
+// run one after another, a batch call as one unit. The other functions read
+// constants only.
 //
 // Numbers: the library computes in 32-bit float; the values here are those
 // floats. A property that the library cannot give for a state (Cp and Cv in
