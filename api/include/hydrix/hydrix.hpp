@@ -143,7 +143,9 @@ std::vector<Result> states(char first_letter, std::span<const float> first, char
 // pauses), one line at a time without line ends, while a call runs. By
 // default they are dropped: nothing reaches standard output or standard
 // error, and a pause neither waits for input nor runs a command. The handler
-// is called under the API's lock and must not call back into the API.
+// is called under the API's lock and must not call back into the API. (The
+// API routes the library's console output through the console's hooks; a
+// program that sets those hooks itself loses them at the next API call.)
 using MessageHandler = std::function<void(std::string_view line)>;
 void set_message_handler(MessageHandler handler);
 
