@@ -13,10 +13,11 @@
 //   else std::cout << r.text() << '\n';
 //
 // Threads: the property library underneath is not reentrant (it keeps its
-// tables, work areas and status in single program-wide instances). Every
-// function here takes one process-wide mutex for the whole call, so the API
-// may be called from several threads at once; calls run one after another,
-// a batch call as one unit.
+// tables, work areas and status in single program-wide instances). state(),
+// states() and set_message_handler() take one process-wide mutex for the
+// whole call, so the API may be called from several threads at once; calls
+// run one after another, a batch call as one unit. The other functions read
+// constants only.
 //
 // Numbers: the library computes in 32-bit float; the values here are those
 // floats. A property that the library cannot give for a state (Cp and Cv in
@@ -142,7 +143,9 @@ std::vector<Result> states(char first_letter, std::span<const float> first, char
 // pauses), one line at a time without line ends, while a call runs. By
 // default they are dropped: nothing reaches standard output or standard
 // error, and a pause neither waits for input nor runs a command. The handler
-// is called under the API's lock and must not call back into the API.
+// is called under the API's lock and must not call back into the API. (The
+// API routes the library's console output through the console's hooks; a
+// program that sets those hooks itself loses them at the next API call.)
 using MessageHandler = std::function<void(std::string_view line)>;
 void set_message_handler(MessageHandler handler);
 
