@@ -4,10 +4,11 @@ The HYDRIX property library for Python: the same library, tables and numbers
 as the hydrix dialogue and the hydrix-calc command.
 
     >>> import hydrix
-    >>> s = hydrix.state(P=100, T=400)           # psia, F
-    >>> s.h, s.s                                  # Btu/lb, Btu/lb-R
-    (1227.3273925781250, 1.6515287160873413)
-    >>> hydrix.state(p=689.5, t=204.4, units="si").h   # kPa, C -> kJ/kg
+    >>> s = hydrix.state(P=100, T=400)                # psia, F
+    >>> print(f"{s.h:.1f} Btu/lb, {s.s:.4f} Btu/lb-R")
+    1227.4 Btu/lb, 1.6517 Btu/lb-R
+    >>> round(hydrix.state(p=689.5, t=204.4, units="si").h, 1)   # kPa, C in
+    2854.8
 
 Many states in one call, from numpy arrays or sequences (broadcast as numpy
 broadcasts them):

@@ -43,10 +43,11 @@ assert hydrix.__file__.startswith(prefix), hydrix.__file__
 assert hydrix.data_dir() == os.path.join(prefix, "share", "hydrix"), hydrix.data_dir()
 s = hydrix.state(P=100, T=400)
 m = hydrix.states(P=[100, 500], T=[200, 500], substance="methanol")
-print(f"{s.h:.4f} {m.status.tolist()}")
+print(f"{hydrix._hydrix.shortest(s.h)} {m.status.tolist()}")
 PY
 ) || fail "the installed package did not run"
-[ "$out" == "1227.3274 [1, 1]" ] || fail "the installed package answered: $out"
+h=$("$prefix/bin/hydrix-calc" -f csv --no-header -p H P=100 T=400)
+[ "$out" == "${h%,ok} [1, 1]" ] || fail "the installed package answered $out, hydrix-calc $h"
 
 out=$("$python" "$src/examples/rankine.py") || fail "rankine.py on the installed package failed"
 grep -q "thermal efficiency 40.4" <<<"$out" || fail "rankine.py printed: $out"

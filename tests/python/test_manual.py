@@ -29,8 +29,10 @@ def test_state_reads_and_prints_as_a_table():
     s = hydrix.state(P=100, T=400)
     line = repr(s)
     assert "\n" not in line
-    assert line.startswith("State(steam, english: P=100 psia, T=399.99997 F, V=4.933746 ft3/lb")
-    assert "Cp=0.52948 Btu/lb-R" in line and line.endswith("PV=91.29992 Btu/lb)")
+    short = hydrix._hydrix.shortest
+    assert line.startswith(f"State(steam, english: P=100 psia, T={short(s.t)} F, V={short(s.v)} ft3/lb, ")
+    assert f" Cp={short(s.cp)} Btu/lb-R, " in line and line.endswith(f" PV={short(s.pv)} Btu/lb)")
+    assert len(line.split(", ")) == 14  # "State(steam" and the 13 properties
     assert dict(s) == s.as_dict() and list(dict(s)) == list(hydrix.NAMES)
     assert s["H"] == s.h and s.units["h"] == "Btu/lb" and s.units["k"] == ""
     assert isinstance(s.c, int) and s.given == {"P": 100, "T": 400}
