@@ -39,7 +39,7 @@ sanitize: deps
 bench: build
 	@cd build && ./bench/bench_props --benchmark_min_time=0.1
 	@cd build && ./bench/calc_bench
-	@cd build && PYTHONPATH=python /usr/bin/python3 ../python/bench_states.py
+	@cd build && PYTHONPATH=python /usr/bin/python3 ../python/bench/bench_states.py
 
 # Errors of every argument pair against the IFC-67 formulation (N states).
 N ?= 2000
