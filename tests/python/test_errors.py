@@ -102,3 +102,37 @@ def test_without_table_files_status_0(tmp_path):
     assert out[0].startswith("0 Property tables not loaded (P=100, T=400): table file not found")
     assert out[1] == "[0, 0]"
     assert out[2] == "160.0"  # glycol needs no file
+
+
+def test_library_messages_go_to_the_logger_only(tmp_path):
+    # The loading line of the table file: nothing on the terminal unless the
+    # "hydrix" logger is configured to show it.
+    script = textwrap.dedent("""
+        import logging, sys, hydrix
+        if sys.argv[1] == "debug":
+            logging.basicConfig(level=logging.DEBUG, format="%(name)s %(levelname)s %(message)s")
+        hydrix.state(P=100, T=400)
+        hydrix.states(P=[100, 200], T=400)
+    """)
+    cwd = os.getcwd()  # the build folder, where the table files are
+    quiet = subprocess.run([sys.executable, "-c", script, "quiet"], cwd=cwd, capture_output=True, text=True,
+                           check=True, env=dict(os.environ))
+    assert quiet.stdout == "" and quiet.stderr == ""
+    debug = subprocess.run([sys.executable, "-c", script, "debug"], cwd=cwd, capture_output=True, text=True,
+                           check=True, env=dict(os.environ))
+    assert debug.stdout == ""
+    assert debug.stderr == "hydrix DEBUG STMWAT has loaded the ASME 1967 Steam Tables into memory.\n"
+
+
+def test_the_extension_checks_its_buffers():
+    # The compiled calls behind states() refuse columns and result arrays of
+    # other lengths rather than read or write past them.
+    ext = hydrix._hydrix
+    n3, n2 = np.zeros(3), np.zeros(2)
+    vals, status = np.empty((ext.NPROP, 3)), np.empty(3, dtype=np.int32)
+    with pytest.raises(ValueError, match="one length"):
+        ext.states(0, 0, 0, True, "P", n3, "T", n2, vals, status, False)
+    with pytest.raises(ValueError, match="do not match"):
+        ext.states(0, 0, 0, True, "P", n3, "T", n3, np.empty((ext.NPROP, 2)), status, False)
+    with pytest.raises(ValueError, match="do not match"):
+        ext.states(0, 0, 0, True, "P", n3, "T", n3, vals, np.empty(4, dtype=np.int32), False)

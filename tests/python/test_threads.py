@@ -81,3 +81,25 @@ def test_concurrent_calls_get_their_own_answers():
         for n in hydrix.NAMES:
             assert np.array_equal(getattr(r, n), getattr(alone[i], n), equal_nan=True), (i, n)
         assert np.array_equal(np.array(one), alone[i].h[:50], equal_nan=True), i
+
+
+def test_ctrl_c_stops_a_long_batch():
+    # A batch of seconds, interrupted from another thread a moment after it
+    # starts: KeyboardInterrupt comes from the call, at the end of the chunk
+    # in progress, and the module goes on answering.
+    script = textwrap.dedent("""
+        import _thread, threading
+        import numpy as np
+        import hydrix
+        hydrix.state(P=100, T=400)
+        p = np.full(1_000_000, 1000.0)
+        threading.Timer(0.3, _thread.interrupt_main).start()
+        try:
+            hydrix.states(P=p, T=700)
+        except KeyboardInterrupt:
+            print("interrupted")
+        print(hydrix.state(P=100, T=400).h == hydrix.states(P=100, T=400).h)
+    """)
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, env=dict(os.environ))
+    assert run.returncode == 0, run.stderr
+    assert run.stdout == "interrupted\nTrue\n"
