@@ -31,7 +31,8 @@ Giving a state
       C  saturation code      1 saturated liquid, 2 saturated vapour
 
     V and D are one property (V = 1/D). Propylene glycol, always at
-    14.696 psia, is also answered from T or H alone.
+    14.696 psia, is also answered from T or H alone. -1 (in English units)
+    is the library's mark of a property not given: status 3.
 
 Units
     units="english" (the default) or "si" for the given values and the
@@ -254,9 +255,11 @@ class State:
         return {name: getattr(self, name) for name in NAMES}
 
     def keys(self):
+        """The property names, NAMES (so that dict(state) works)."""
         return NAMES
 
     def __getitem__(self, name):
+        """state["h"] or state["H"]: a property by name, either case."""
         key = name.lower() if isinstance(name, str) else name
         if key not in NAMES:
             raise KeyError(name)
@@ -271,6 +274,7 @@ class State:
     __hash__ = None
 
     def values(self):
+        """The properties' values, in the order of NAMES."""
         return tuple(getattr(self, name) for name in NAMES)
 
     def __repr__(self):
@@ -297,10 +301,17 @@ def state(**kwargs):
     "si"), substance ("steam", "methanol", "glycol"), specific_heats (False
     leaves cp, cv and k NaN).
 
-    Returns a State. Raises StateError (with .status and .text) when the
-    library refuses the state, ValueError for a bad letter, a property
-    given twice or one property where two are needed, TypeError for a value
-    that is not a number.
+    Units: english psia, F, ft3/lb, lb/ft3, Btu/lb, Btu/lb-R; si kPa, C,
+    m3/kg, kg/m3, kJ/kg, kJ/kg-K. Ranges: steam 0.12 to 5000 psia and 32 to
+    1500 F, methanol 1 to 2400 psia and 32 to 600 F, glycol -100 to 500 F at
+    14.696 psia (table_range()).
+
+    Returns a State. Raises StateError when the library refuses the state,
+    with .status and .text: 0 tables not loaded, 2 all properties known,
+    3 insufficient, 4 redundant, 5 invalid (also a NaN or infinite value),
+    6 outside the tables (see STATUS). Raises ValueError for a bad letter, a
+    property given twice or one property where two are needed, TypeError for
+    a value that is not a number.
     """
     given, opts = _split(kwargs)
     sub, uin, uout, heats = _settings(opts)
@@ -358,6 +369,7 @@ class States:
 
     @property
     def shape(self):
+        """The shape of the broadcast input, and of every array."""
         return self.status.shape
 
     @property
