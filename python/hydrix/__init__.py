@@ -102,7 +102,6 @@ Messages
 
 import collections as _collections
 import logging as _logging
-import math as _math
 import numbers as _numbers
 
 import numpy as _np
@@ -148,12 +147,16 @@ class StateError(Exception):
         self.status = int(status)
         self.text = STATUS.get(self.status, STATUS[5])
         self.given = dict(given or {})
+        self._note = note
         msg = self.text
         if self.given:
             msg += " (" + ", ".join(f"{k}={v:g}" for k, v in self.given.items()) + ")"
         if note:
             msg += ": " + note
         super().__init__(msg)
+
+    def __reduce__(self):  # pickled whole, e.g. back from a multiprocessing worker
+        return (StateError, (self.status, self.given, self._note))
 
 
 def _units_code(value, what):
@@ -244,6 +247,9 @@ class State:
 
     def __setattr__(self, name, value):
         raise AttributeError("a State is read-only")
+
+    def __reduce__(self):
+        return (State, (self.values(), self.substance, self.units_in, self.units_out, self.given))
 
     @property
     def units(self):
@@ -361,6 +367,10 @@ class States:
 
     def __setattr__(self, name, value):
         raise AttributeError("a States is read-only")
+
+    def __reduce__(self):
+        return (States, ([getattr(self, n) for n in NAMES], self.status, self.substance, self.units_in,
+                         self.units_out))
 
     @property
     def ok(self):

@@ -1,6 +1,9 @@
 # help(hydrix) reads as a short manual, and every public name has its own.
 import inspect
+import pickle
 import pydoc
+
+import numpy as np
 
 import hydrix
 
@@ -51,3 +54,18 @@ def test_table_ranges():
     si = hydrix.table_range("steam", units="si")
     assert abs(si.p_max - 34473.79) < 0.1 and si.t_min == 0 and abs(si.t_max - 815.556) < 0.001
     assert hydrix.table_range("glycol").t_min == -100
+
+
+def test_results_and_errors_survive_pickling():
+    # As a multiprocessing worker sends them back.
+    s = hydrix.state(T=212, M=0.5, units_out="si")
+    s2 = pickle.loads(pickle.dumps(s))
+    assert s2 == s and repr(s2) == repr(s) and s2.given == s.given and s2.units_in == "english"
+    r = hydrix.states(P=[100, 100], T=[400, 8000])
+    r2 = pickle.loads(pickle.dumps(r))
+    assert np.array_equal(r2.h, r.h, equal_nan=True) and r2.status.tolist() == [1, 6]
+    try:
+        hydrix.state(P=100, T=8000)
+    except hydrix.StateError as e:
+        e2 = pickle.loads(pickle.dumps(e))
+        assert (e2.status, e2.text, e2.given, str(e2)) == (e.status, e.text, e.given, str(e))
