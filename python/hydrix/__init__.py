@@ -133,6 +133,13 @@ _OPTIONS = ("units", "units_in", "units_out", "substance", "specific_heats")
 _log = _logging.getLogger("hydrix")
 
 
+def _show(value):
+    try:
+        return f"{float(value):g}"
+    except OverflowError:
+        return "-huge" if value < 0 else "huge"
+
+
 class StateError(Exception):
     """A state that the library refuses.
 
@@ -150,7 +157,7 @@ class StateError(Exception):
         self._note = note
         msg = self.text
         if self.given:
-            msg += " (" + ", ".join(f"{k}={v:g}" for k, v in self.given.items()) + ")"
+            msg += " (" + ", ".join(f"{k}={_show(v)}" for k, v in self.given.items()) + ")"
         if note:
             msg += ": " + note
         super().__init__(msg)
@@ -218,7 +225,10 @@ def _log_lines(lines):
 def _scalar(letter, value):
     if isinstance(value, bool) or not isinstance(value, _numbers.Real):
         raise TypeError(f"{letter} must be a real number, not {type(value).__name__}")
-    return float(value)
+    try:
+        return float(value)
+    except OverflowError:  # an integer beyond any float: refused as infinite values are
+        return float("inf") if value > 0 else float("-inf")
 
 
 class State:

@@ -57,6 +57,7 @@ REFUSED = [
     (dict(P=-1, T=400), 3, "Insufficient property input"),
     (dict(T=212, M=1.5), 5, "Invalid property input"),
     (dict(P=float("nan"), T=400), 5, "Invalid property input"),
+    (dict(P=100, T=10**400), 5, "Invalid property input"),
     (dict(T=100, H=50, substance="glycol"), 4, "Redundant property input"),
     (dict(T=1000, substance="glycol"), 6, "Input properties outside program scope"),
 ]
