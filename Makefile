@@ -35,7 +35,7 @@ sanitize: deps
 
 # Cost of one property call per argument pair, beside the IFC-67 formulation;
 # then the calculator end to end on a million rows; then the Python module's
-# hydrix.states on a million P,T states beside the bare library calls.
+# hydrix.states on a million P,T states beside the bare library calls (in one process).
 bench: build
 	@cd build && ./bench/bench_props --benchmark_min_time=0.1
 	@cd build && ./bench/calc_bench

@@ -8,22 +8,24 @@ PYTHONPATH, as make bench does:
 
 The states are single-phase, drawn from a fixed seed as the calculator's
 benchmark draws them: P log-uniform over 1 to 3000 psia, T at least 20 F
-away from saturation, liquid or vapour at even odds. The bare calls are
-prprty_loop: one PRPINZ and PRPRTY per state in C++, then the same with
-PRPSHP and PRPSHV, the calls of states() with Cp and Cv. Each figure is the
-best of three runs.
+away from saturation, liquid or vapour at even odds. The bare calls come
+from hydrix_bare.so (loaded with ctypes, a copy of the library of its own):
+one PRPINZ and PRPRTY per state, or with PRPSHP and PRPSHV as well (the
+calls of states() with Cp and Cv), and the C++ hydrix::states. All run in
+this process on the same arrays, alternating, so that a busy moment of the
+machine falls on each; every figure is the best of its runs.
 """
+import ctypes
 import os
-import subprocess
 import sys
-import tempfile
 import time
 
 import numpy as np
 
 import hydrix
 
-RUNS = 3
+RUNS = 7        # runs of each case without Cp and Cv
+RUNS_HEATS = 3  # with them (ten times longer)
 
 
 def draw(n):
@@ -37,46 +39,61 @@ def draw(n):
     return p[keep].astype(np.float32), t[keep].astype(np.float32)
 
 
-def best(f):
-    times = []
-    for _ in range(RUNS):
-        t0 = time.perf_counter()
-        f()
-        times.append(time.perf_counter() - t0)
-    return min(times)
+def timed(f):
+    t0 = time.perf_counter()
+    f()
+    return time.perf_counter() - t0
 
 
 def main(argv):
     n = int(argv[1]) if len(argv) > 1 else 1_000_000
     p, t = draw(int(n * 1.1))
-    p, t = p[:n], t[:n]
+    p, t = np.ascontiguousarray(p[:n]), np.ascontiguousarray(t[:n])
     n = p.size
 
-    loop = os.path.join(os.path.dirname(hydrix.__file__), os.pardir, "prprty_loop")
-    with tempfile.NamedTemporaryFile(suffix=".bin") as f:
-        np.column_stack([p, t]).astype(np.float32).tofile(f.name)
-        bare, bare_heats = [], []
-        for _ in range(RUNS):
-            out = subprocess.run([loop, f.name], capture_output=True, text=True, check=True).stdout
-            alone, heats, answered = out.split()[-3:]
-            bare.append(float(alone))
-            bare_heats.append(float(heats))
-        bare, bare_heats = min(bare), min(bare_heats)
+    lib = ctypes.CDLL(os.path.join(os.path.dirname(hydrix.__file__), os.pardir, "hydrix_bare.so"))
+    fptr = ctypes.POINTER(ctypes.c_float)
+    for name in ("bare_prprty", "api_states"):
+        getattr(lib, name).argtypes = [fptr, fptr, ctypes.c_long, ctypes.c_int]
+        getattr(lib, name).restype = ctypes.c_long
+    pp, tp = p.ctypes.data_as(fptr), t.ctypes.data_as(fptr)
+    lib.bare_load()
+    answered = lib.bare_prprty(pp, tp, n, 0)  # tables and memory touched before the clock runs
+    hydrix.states(P=p, T=t, specific_heats=False)
 
-    hydrix.state(P=100, T=400)  # the table file is loaded before the clock runs
-    plain = best(lambda: hydrix.states(P=p, T=t, specific_heats=False)) / n
-    full = best(lambda: hydrix.states(P=p, T=t)) / n
+    cases = {
+        "bare": lambda: lib.bare_prprty(pp, tp, n, 0),
+        "api": lambda: lib.api_states(pp, tp, n, 0),
+        "module": lambda: hydrix.states(P=p, T=t, specific_heats=False),
+    }
+    heats = {
+        "bare": lambda: lib.bare_prprty(pp, tp, n, 1),
+        "module": lambda: hydrix.states(P=p, T=t),
+    }
+    best = {k: float("inf") for k in cases}
+    best_heats = {k: float("inf") for k in heats}
+    for _ in range(RUNS):
+        for k, f in cases.items():
+            best[k] = min(best[k], timed(f) / n)
+    for _ in range(RUNS_HEATS):
+        for k, f in heats.items():
+            best_heats[k] = min(best_heats[k], timed(f) / n)
+
     r = hydrix.states(P=p, T=t, specific_heats=False)
-
+    ns = {k: v * 1e9 for k, v in best.items()}
+    nh = {k: v * 1e9 for k, v in best_heats.items()}
     print(f"hydrix.states on {n} random single-phase P,T states ({int(r.ok.sum())} answered, "
           f"{answered} by the bare calls), ns per state:")
-    print(f"  PRPRTY calls alone (C++ loop)                   {bare * 1e9:8.0f}")
-    print(f"  hydrix.states(P=, T=, specific_heats=False)     {plain * 1e9:8.0f}   "
-          f"{plain / bare:.2f} x the PRPRTY calls")
-    print(f"  PRPRTY, PRPSHP and PRPSHV calls alone           {bare_heats * 1e9:8.0f}")
-    print(f"  hydrix.states(P=, T=) with Cp, Cv               {full * 1e9:8.0f}   "
-          f"{full / bare_heats:.2f} x their library calls")
-    print(f"  (all {n} states: {plain * n:.2f} s without Cp, Cv; {full * n:.2f} s with them)")
+    print(f"  PRPRTY calls alone                              {ns['bare']:8.0f}")
+    print(f"  C++ hydrix::states without Cp, Cv               {ns['api']:8.0f}   "
+          f"{ns['api'] / ns['bare']:.2f} x the PRPRTY calls")
+    print(f"  hydrix.states(P=, T=, specific_heats=False)     {ns['module']:8.0f}   "
+          f"{ns['module'] / ns['bare']:.2f} x the PRPRTY calls")
+    print(f"  PRPRTY, PRPSHP and PRPSHV calls alone           {nh['bare']:8.0f}")
+    print(f"  hydrix.states(P=, T=) with Cp, Cv               {nh['module']:8.0f}   "
+          f"{nh['module'] / nh['bare']:.2f} x their library calls")
+    print(f"  (all {n} states: {ns['module'] * n * 1e-9:.2f} s without Cp, Cv; "
+          f"{nh['module'] * n * 1e-9:.2f} s with them)")
     return 0
 
 
