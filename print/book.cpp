@@ -17,7 +17,7 @@ namespace {
 constexpr double PAGE_W = 792.0, PAGE_H = 612.0;  // US Letter, landscape, points
 constexpr double MARGIN = 40.0;
 constexpr double LINE = 9.4;  // points per table line
-constexpr int LINES = 54;     // lines per page: (PAGE_H - 2 MARGIN - title and footer) / LINE
+constexpr int LINES = 56;     // lines per page, the title's two among them
 
 class Writer {
  public:
@@ -62,48 +62,55 @@ void footer(cairo_t* cr, Writer& w, int number) {
 }
 
 void table_pages(cairo_t* cr, Writer& w, const Table& t, int& number) {
+  constexpr double GAP = 30.0;  // points between panels
   const PageColumns pc = page_columns(t);
+  const int panels = panels_of(t);
   // Column edges from the text widths of the columns, spread over the page.
-  int chars = 0;
-  for (int x : pc.widths) chars += x;
-  const double per = std::min(6.2, (PAGE_W - 2 * MARGIN) / std::max(chars, 1));
+  const double per = std::min(6.4, (PAGE_W - 2 * MARGIN - (panels - 1) * GAP) / (panels * std::max(pc.width(), 1)));
+  const double panel_w = pc.width() * per;
   std::vector<double> right;
-  double x = MARGIN;
+  double x = 0;
   for (int cw : pc.widths) right.push_back(x += cw * per);
 
   for (const Page& p : paginate(t, LINES)) {
     ++number;
-    double y = MARGIN;
-    for (const Line& l : p) {
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      switch (l.kind) {
-        case Line::Kind::title:
-          w.font(11.0, true);
-          w.text(l.text, MARGIN, y - 6);
-          break;
-        case Line::Kind::heading:
-          w.font(7.6, true);
-          cairo_set_source_rgb(cr, 0.1, 0.25, 0.55);
-          w.text(l.text, MARGIN, y);
-          break;
-        case Line::Kind::blank: break;
-        default: {
-          const bool names = l.kind == Line::Kind::names, units = l.kind == Line::Kind::units;
-          w.font(names ? 7.8 : 7.2, names);
-          if (units) cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-          for (std::size_t i = 0; i < l.cells.size(); ++i) {
-            if (pc.label && i == 0) w.text(l.cells[i], MARGIN, y);
-            else w.text(l.cells[i], right[i] - 2, y, 1.0);
-          }
-          if (units) {
-            cairo_set_line_width(cr, 0.5);
-            cairo_move_to(cr, MARGIN, y + LINE + 1);
-            cairo_line_to(cr, right.back(), y + LINE + 1);
-            cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    w.font(11.0, true);
+    w.text(p.title, MARGIN, MARGIN - 6);
+    for (std::size_t k = 0; k < p.panels.size(); ++k) {
+      const double x0 = MARGIN + k * (panel_w + GAP);
+      double y = MARGIN + 2 * LINE;
+      for (const Line& l : p.panels[k]) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        switch (l.kind) {
+          case Line::Kind::heading:
+            w.font(7.6, true);
+            cairo_set_source_rgb(cr, 0.1, 0.25, 0.55);
+            w.text(l.text, x0, y);
+            break;
+          case Line::Kind::blank: break;
+          default: {
+            const bool names = l.kind == Line::Kind::names, units = l.kind == Line::Kind::units;
+            w.font(names ? 7.8 : 7.2, names);
+            if (units) cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+            for (std::size_t i = 0; i < l.cells.size(); ++i) {
+              const bool label = pc.label && i == 0;
+              // Units typeset: °F, ft³/lb.
+              const std::string cell =
+                  units && !label ? std::string(pretty_unit(t.columns[pc.shown[i - pc.label]].q, t.units)) : l.cells[i];
+              if (label) w.text(cell, x0, y);
+              else w.text(cell, x0 + right[i] - 2, y, 1.0);
+            }
+            if (units) {
+              cairo_set_line_width(cr, 0.5);
+              cairo_move_to(cr, x0, y + LINE + 1);
+              cairo_line_to(cr, x0 + panel_w, y + LINE + 1);
+              cairo_stroke(cr);
+            }
           }
         }
+        y += LINE;
       }
-      y += LINE;
     }
     footer(cr, w, number);
     cairo_show_page(cr);

@@ -67,8 +67,21 @@ PageColumns page_columns(const Table& t) {
   return pc;
 }
 
+int PageColumns::width() const {
+  int w = 0;
+  for (int x : widths) w += x;
+  return w;
+}
+
+int panels_of(const Table& t) {
+  for (const Block& b : t.blocks)
+    if (!b.heading.empty()) return 2;
+  return 1;
+}
+
 std::vector<Page> paginate(const Table& t, int lines) {
   lines = std::max(lines, 12);
+  const int per_page = panels_of(t);
   const PageColumns pc = page_columns(t);
   Line names{Line::Kind::names, "", {}}, units{Line::Kind::units, "", {}};
   if (pc.label) {
@@ -79,29 +92,28 @@ std::vector<Page> paginate(const Table& t, int lines) {
     names.cells.push_back(t.columns[c].name);
     units.cells.push_back(std::string(unit(t.columns[c].q, t.units)));
   }
+  // Lines of a panel below the page title and its blank line.
+  const int room = lines - 2;
   std::vector<Page> pages;
-  auto open_page = [&] {
-    pages.push_back({{Line::Kind::title, units_title(t), {}}, {}, names, units, {}});
+  auto open_panel = [&]() -> std::vector<Line>& {
+    if (pages.empty() || static_cast<int>(pages.back().panels.size()) == per_page)
+      pages.push_back({units_title(t), {}});
+    pages.back().panels.push_back({names, units, {}});
+    return pages.back().panels.back();
   };
-  open_page();
+  std::vector<Line>* p = &open_panel();
   for (const Block& b : t.blocks) {
     const bool headed = !b.heading.empty();
     const int need = static_cast<int>(b.rows.size()) + (headed ? 2 : 0);
-    Page* p = &pages.back();
-    const int room = lines - static_cast<int>(p->size());
-    // A block goes on a fresh page when it would be split but fits on one.
-    if (need > room && need <= lines - 5 && p->size() > 5) {
-      open_page();
-      p = &pages.back();
-    }
+    // A block goes to a fresh panel when it would be split but fits in one.
+    if (need > room - static_cast<int>(p->size()) && need <= room - 3 && p->size() > 3) p = &open_panel();
     bool first = true;
     for (const Row& r : b.rows) {
-      if (static_cast<int>(p->size()) >= lines) {
-        open_page();
-        p = &pages.back();
+      if (static_cast<int>(p->size()) >= room) {
+        p = &open_panel();
         if (headed) p->push_back({Line::Kind::heading, b.heading + " (continued)", {}});
       } else if (first && headed) {
-        if (p->size() > 5) p->push_back({});
+        if (p->size() > 3) p->push_back({});
         p->push_back({Line::Kind::heading, b.heading, {}});
       }
       first = false;
@@ -111,43 +123,53 @@ std::vector<Page> paginate(const Table& t, int lines) {
   return pages;
 }
 
+namespace {
+
+// A line of one panel as fixed columns, exactly w characters wide.
+std::string panel_text(const Line& l, const PageColumns& pc) {
+  std::string s;
+  if (l.kind == Line::Kind::heading) s = l.text;
+  for (std::size_t i = 0; i < l.cells.size(); ++i) {
+    const int w = pc.widths[i];
+    const std::string& c = l.cells[i];
+    const int pad = std::max(0, w - static_cast<int>(c.size()));
+    // The label column reads left to right; numbers align right.
+    if (pc.label && i == 0) s += c + std::string(pad, ' ');
+    else s += std::string(pad, ' ') + c;
+  }
+  if (static_cast<int>(s.size()) < pc.width()) s += std::string(pc.width() - s.size(), ' ');
+  return s;
+}
+
+}  // namespace
+
 void write_text(std::FILE* f, const std::vector<Table>& tables, int lines) {
+  constexpr int GAP = 6;  // blanks between panels
   int number = 0;
   bool first_page = true;
   for (const Table& t : tables) {
     const PageColumns pc = page_columns(t);
-    int total = 0;
-    for (int w : pc.widths) total += w;
+    const int panels = panels_of(t);
+    const int total = panels * pc.width() + (panels - 1) * GAP;
     for (const Page& p : paginate(t, lines)) {
       if (!first_page) std::fputs("\f", f);
       first_page = false;
       ++number;
-      for (const Line& l : p) {
-        std::string s;
-        switch (l.kind) {
-          case Line::Kind::title: {
-            const std::string right = "Page " + std::to_string(number);
-            s = l.text;
-            const int gap = std::max(2, total - static_cast<int>(s.size() + right.size()));
-            s += std::string(gap, ' ') + right;
-            break;
-          }
-          case Line::Kind::heading: s = l.text; break;
-          case Line::Kind::blank: break;
-          default:
-            for (std::size_t i = 0; i < l.cells.size(); ++i) {
-              const int w = pc.widths[i];
-              const std::string& c = l.cells[i];
-              const int pad = std::max(0, w - static_cast<int>(c.size()));
-              // The label column reads left to right; numbers align right.
-              if (pc.label && i == 0) s += c + std::string(pad, ' ');
-              else s += std::string(pad, ' ') + c;
-            }
-            while (!s.empty() && s.back() == ' ') s.pop_back();
+      const std::string right = "Page " + std::to_string(number);
+      std::string s = p.title;
+      s += std::string(std::max(2, total - static_cast<int>(s.size() + right.size())), ' ') + right + "\n\n";
+      std::size_t height = 0;
+      for (const auto& panel : p.panels) height = std::max(height, panel.size());
+      for (std::size_t i = 0; i < height; ++i) {
+        std::string l;
+        for (std::size_t k = 0; k < p.panels.size(); ++k) {
+          if (k > 0) l += std::string(GAP, ' ');
+          l += i < p.panels[k].size() ? panel_text(p.panels[k][i], pc) : std::string(pc.width(), ' ');
         }
-        s += '\n';
-        std::fputs(s.c_str(), f);
+        while (!l.empty() && l.back() == ' ') l.pop_back();
+        s += l + "\n";
       }
+      std::fputs(s.c_str(), f);
     }
   }
 }

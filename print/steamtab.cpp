@@ -268,7 +268,7 @@ Table isobar_table(bool vapour, Units u) {
     const Result& s = vapour ? sats[i].g : sats[i].f;
     const float tsat = of(s, &hydrix::Properties::T);
     Block b;
-    b.heading = fixed_text(ps[i], Quantity::pressure) + " " + std::string(unit(Quantity::pressure, u));
+    b.heading = shortest_text(ps[i]) + " " + std::string(unit(Quantity::pressure, u));
     if (!std::isnan(tsat))
       b.heading += "  (Tsat " + fixed_text(tsat, Quantity::temperature) + " " +
                    std::string(unit(Quantity::temperature, u)) + ")";
