@@ -463,10 +463,9 @@ std::string tick_text(double v, double step) {
   return b;
 }
 
-struct Box {
-  double x0, y0, x1, y1;
-  bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
 struct Placed {
   std::string text;
@@ -474,6 +473,7 @@ struct Placed {
   double angle;
   Rgb color;
   Point size;
+  Rect box;
 };
 
 // Puts each curve's label on the curve where it fits: inside the plot,
@@ -481,7 +481,7 @@ struct Placed {
 // curve that suits its family; a label that fits nowhere is left out.
 std::vector<Placed> place_labels(const Chart& c, const Rect& r, Text& text) {
   std::vector<Placed> out;
-  std::vector<Box> taken;
+  std::vector<Rect> taken;
   if (c.has_critical) {
     const Point k = to_device(c, r, c.critical);
     taken.push_back({k.x - 6, k.y - 6, k.x + 70, k.y + 6});
@@ -525,11 +525,11 @@ std::vector<Placed> place_labels(const Chart& c, const Rect& r, Text& text) {
       for (const Cand& k : cands) {
         const double cs = std::fabs(std::cos(k.angle)), sn = std::fabs(std::sin(k.angle));
         const double hw = (sz.x * cs + sz.y * sn) / 2 + 1.5, hh = (sz.x * sn + sz.y * cs) / 2 + 1.0;
-        const Box b{k.p.x - hw, k.p.y - hh, k.p.x + hw, k.p.y + hh};
-        if (b.x0 < r.left + 1 || b.x1 > r.right - 1 || b.y0 < r.top + 1 || b.y1 > r.bottom - 1) continue;
-        if (std::any_of(taken.begin(), taken.end(), [&](const Box& t) { return t.overlaps(b); })) continue;
+        const Rect b{k.p.x - hw, k.p.y - hh, k.p.x + hw, k.p.y + hh};
+        if (b.left < r.left + 1 || b.right > r.right - 1 || b.top < r.top + 1 || b.bottom > r.bottom - 1) continue;
+        if (std::any_of(taken.begin(), taken.end(), [&](const Rect& t) { return overlaps(t, b); })) continue;
         taken.push_back(b);
-        out.push_back({cv.label, k.p, k.angle, style_of(fam).color, sz});
+        out.push_back({cv.label, k.p, k.angle, style_of(fam).color, sz, b});
         break;
       }
     }
@@ -654,6 +654,19 @@ void draw_legend(cairo_t* cr, const Chart& c, const Rect& r, double height, Text
 }
 
 }  // namespace
+
+std::vector<Label> labels(const Chart& c, double width, double height) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t* cr = cairo_create(s);
+  std::vector<Label> out;
+  {
+    Text text(cr);
+    for (const Placed& p : place_labels(c, plot_rect(width, height), text)) out.push_back({p.text, p.at, p.angle, p.box});
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+  return out;
+}
 
 void draw_chart(cairo_t* cr, const Chart& c, double width, double height) {
   const Rect r = plot_rect(width, height);

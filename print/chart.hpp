@@ -66,6 +66,17 @@ Rect plot_rect(double width, double height);
 // Where a chart point lands inside the plot area.
 Point to_device(const Chart& c, const Rect& r, Point p);
 
+// The labels of the lines as drawn: the text, its centre and angle, and the
+// box it keeps clear of other labels. A line without room for its label
+// goes without.
+struct Label {
+  std::string text;
+  Point at;
+  double angle;
+  Rect box;
+};
+std::vector<Label> labels(const Chart& c, double width, double height);
+
 // Draws the whole chart on a cairo context whose unit is one point.
 void draw_chart(cairo_t* cr, const Chart& c, double width, double height);
 
