@@ -98,6 +98,7 @@ Result evaluate(const Pair& pr, const Settings& st) {
   const Buffer b(row.data(), 1);
   PRPINZ(row.data(), 1, 1);
   for (const Given& g : {pr.first, pr.second}) {
+    if (g.letter == '\0') continue;  // nothing given
     const int s = slot_of(g.letter);
     if (s == 0) return r;  // Status::invalid
     b.at(1, s) = (s == slot::D && (g.letter == 'v' || g.letter == 'V')) ? 1.0f / g.value : g.value;
@@ -180,6 +181,8 @@ Result state(Given first, Given second, const Settings& settings) {
   locked(settings, [&] { r = evaluate(Pair{first, second}, settings); });
   return r;
 }
+
+Result state(Given only, const Settings& settings) { return state(only, Given{'\0', 0.0f}, settings); }
 
 void states(std::span<const Pair> pairs, std::span<Result> results, const Settings& settings) {
   if (results.size() < pairs.size()) throw std::invalid_argument("hydrix::states: results shorter than pairs");

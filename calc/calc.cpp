@@ -197,10 +197,12 @@ bool LineReader::next(std::string_view& line) {
     const void* nl = std::memchr(buf_.data() + scan, '\n', end_ - scan);
     if (nl != nullptr) {
       const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(nl) - buf_.data());
-      line = std::string_view(buf_.data() + begin_, at - begin_);
+      line = std::string_view(buf_.data() + begin_, std::min(at - begin_, MAXLINE));
       begin_ = at + 1;
       break;
     }
+    // Past MAXLINE only the line's end is looked for; what lies between is dropped.
+    if (end_ - begin_ > MAXLINE) end_ = begin_ + MAXLINE;
     scan = end_ - begin_;
     if (!fill()) {
       if (begin_ == end_) return false;

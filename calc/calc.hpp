@@ -49,10 +49,11 @@ std::string fixed(float x, int d);
 void split(std::string_view line, char delim, std::vector<std::string_view>& out);
 std::string_view trim(std::string_view s);
 
-// Reads lines of any length from a stream; CR LF and LF line ends, a UTF-8
-// byte-order mark before the first line.
+// Reads lines from a stream; CR LF and LF line ends, a UTF-8 byte-order mark
+// before the first line. A line is cut after MAXLINE characters.
 class LineReader {
  public:
+  static constexpr std::size_t MAXLINE = 1 << 20;
   explicit LineReader(std::FILE* f) : f_(f) {}
   // Next line without its end; false at the end of the stream.
   bool next(std::string_view& line);

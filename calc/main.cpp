@@ -35,6 +35,13 @@ void usage_text(std::FILE* f) {
                "D density, H enthalpy, S entropy, M moisture fraction, C saturation code\n"
                "(1 liquid, 2 vapour).  Example: %s P=100 T=400\n"
                "\n"
+               "Steam and methanol answer the pairs of the dialogue's menu (V or D):\n"
+               "  saturation line     P,C T,C V,C H,1 S,C\n"
+               "  superheated vapour  P,T P,V P,H P,S; T,V T,H T,S; V,H V,S; H,S\n"
+               "  moisture region     P,V P,H P,S P,M; T,V T,H T,S T,M\n"
+               "  subcooled liquid    P,T P,V P,H P,S\n"
+               "Glycol (liquid at 14.696 psia) is given by T or H alone.\n"
+               "\n"
                "A FILE is CSV (or TSV, or separated by ';' or blanks) whose header names\n"
                "the two given properties, e.g. \"P,T\" or \"P (kPa),T (C)\"; every line\n"
                "after it gives one state and gets one output row, with its status.\n"
@@ -123,6 +130,7 @@ std::string outside_range(char letter, float value, hydrix::Substance sub, hydri
   } else {
     return {};
   }
+  if (sub == hydrix::Substance::glycol && letter == 'P') return {};  // always 14.696 psia
   if (value >= lo * 0.999f && value <= hi * 1.001f) return {};
   char buf[160];
   std::snprintf(buf, sizeof buf, "%c=%g is outside the table range, %g to %g %s", letter,
@@ -184,31 +192,31 @@ struct Column {
 };
 
 // The state of one request line, or the status of a line that names none.
-hydrix::Result request(const std::vector<std::string_view>& fields, const Column (&cols)[2]) {
+hydrix::Result request(const std::vector<std::string_view>& fields, const std::vector<Column>& cols) {
   hydrix::Result r;
   if (fields.size() == 1 && fields[0].empty()) {
     note("empty line");
     r.status = hydrix::Status::insufficient;
     return r;
   }
-  if (fields.size() > 2) {
-    note(std::to_string(fields.size()) + " fields; the header names 2");
+  if (fields.size() > cols.size()) {
+    note(std::to_string(fields.size()) + " fields; the header names " + std::to_string(cols.size()));
     r.status = hydrix::Status::invalid;
     return r;
   }
-  hydrix::Given g[2];
+  hydrix::Given g[2] = {{'\0', 0.0f}, {'\0', 0.0f}};
   r.status = hydrix::Status::ok;
-  for (std::size_t k = 0; k < 2; ++k) {
-    const std::string where = "field " + std::to_string(k + 1) + " (" + cols[k].name + ")";
+  for (std::size_t k = 0; k < cols.size(); ++k) {
+    const auto where = [&] { return "field " + std::to_string(k + 1) + " (" + cols[k].name + ")"; };
     const std::string_view f = k < fields.size() ? fields[k] : std::string_view();
     if (f.empty()) {
-      note(where + ": missing value");
+      note(where() + ": missing value");
       if (r.status == hydrix::Status::ok) r.status = hydrix::Status::insufficient;
       continue;
     }
     const auto x = calc::parse_number(f);
     if (!x) {
-      note(where + ": '" + std::string(f) + "' is not a number");
+      note(where() + ": '" + std::string(f) + "' is not a number");
       r.status = hydrix::Status::invalid;
       continue;
     }
@@ -267,12 +275,15 @@ int batch(const char* path) {
   const char delim = detect_delimiter(line);
   std::vector<std::string_view> fields;
   calc::split(line, delim, fields);
-  Column cols[2];
-  if (fields.size() != 2)
-    bad_file("the header must name the two given properties, e.g. P,T; it has " + std::to_string(fields.size()) +
-                 " fields",
+  // Glycol is given by T or H alone; everything else by two properties.
+  const bool one_will_do = RUN.settings.substance == hydrix::Substance::glycol;
+  if (fields.size() != 2 && !(one_will_do && fields.size() == 1))
+    bad_file(std::string("the header must name the two given properties, e.g. P,T") +
+                 (one_will_do ? " (glycol: T or H)" : "") + "; it has " + std::to_string(fields.size()) +
+                 (fields.size() == 1 ? " field" : " fields"),
              lineno);
-  for (std::size_t k = 0; k < 2; ++k) {
+  std::vector<Column> cols(fields.size());
+  for (std::size_t k = 0; k < cols.size(); ++k) {
     std::string_view unit;
     const auto c = calc::request_letter(fields[k], &unit);
     if (!c)
@@ -292,7 +303,7 @@ int batch(const char* path) {
     }
     cols[k] = {*c, std::string(1, *c)};
   }
-  if (slot_of(cols[0].letter) == slot_of(cols[1].letter))
+  if (cols.size() == 2 && slot_of(cols[0].letter) == slot_of(cols[1].letter))
     bad_file("the header names the same property twice (" + std::string(fields[0]) + ", " + std::string(fields[1]) +
                  ")",
              lineno);
@@ -329,8 +340,8 @@ int batch(const char* path) {
 }
 
 int single(const std::vector<std::string_view>& args) {
-  hydrix::Given g[2];
-  for (std::size_t k = 0; k < 2; ++k) {
+  hydrix::Given g[2] = {{'\0', 0.0f}, {'\0', 0.0f}};
+  for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string_view a = args[k];
     const std::size_t eq = a.find('=');
     const std::string arg = "argument '" + std::string(a) + "'";
@@ -342,7 +353,7 @@ int single(const std::vector<std::string_view>& args) {
     if (!x) usage_error(arg + ": '" + std::string(v) + "' is not a number");
     g[k] = {*c, *x};
   }
-  if (slot_of(g[0].letter) == slot_of(g[1].letter))
+  if (args.size() == 2 && slot_of(g[0].letter) == slot_of(g[1].letter))
     usage_error("the same property is given twice (" + std::string(args[0]) + ", " + std::string(args[1]) + ")");
   const hydrix::Result r = hydrix::state(g[0], g[1], RUN.settings);
   if (r.status == hydrix::Status::no_tables) no_tables();
@@ -432,7 +443,9 @@ int main(int argc, char** argv) {
   }
   if (!states.empty()) {
     if (!files.empty()) usage_error("give either two properties or a file, not both");
-    if (states.size() != 2) usage_error("a state needs two properties, e.g. P=100 T=400");
+    const bool glycol = RUN.settings.substance == hydrix::Substance::glycol;
+    if (states.size() > 2 || (states.size() == 1 && !glycol))
+      usage_error(std::string("a state needs two properties, e.g. P=100 T=400") + (glycol ? ", or glycol T or H" : ""));
     return single(states);
   }
   if (files.size() > 1) usage_error("one file at a time");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -73,6 +75,32 @@ TEST(Api, SuperheatedStateIsTheLibrarysAnswer) {
   hydrix::set_message_handler(nullptr);
 }
 
+// A pause inside the library (here after the specific-heat diagnostics) is a
+// message like the others: it reads nothing from standard input.
+TEST(Api, PausesNeitherReadInputNorPrint) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const int saved = dup(0);
+  dup2(fds[0], 0);
+  ASSERT_EQ(write(fds[1], "echo typed\n", 11), 11);
+  close(fds[1]);
+  std::vector<std::string> lines;
+  hydrix::set_message_handler([&](std::string_view l) { lines.emplace_back(l); });
+  STATUS.DIAGSW = 1;
+  testing::internal::CaptureStdout();
+  const hydrix::Result r = hydrix::state({'P', 100.0f}, {'T', 400.0f}, {.cv = false});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  STATUS.DIAGSW = 0;
+  hydrix::set_message_handler(nullptr);
+  EXPECT_TRUE(r.ok());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Execution suspended : 0004"), lines.end());
+  char left[32] = {};
+  EXPECT_EQ(read(0, left, sizeof left), 11) << "the pause read standard input";
+  dup2(saved, 0);
+  close(saved);
+  close(fds[0]);
+}
+
 TEST(Api, UnitsAsTheDialogueConvertsThem) {
   const hydrix::Result e = hydrix::state({'P', 100.0f}, {'T', 400.0f});
   const hydrix::Result s = hydrix::state({'P', 100.0f}, {'T', 400.0f}, {.out = Units::si});
@@ -143,6 +171,11 @@ TEST(Api, MethanolAndGlycol) {
   EXPECT_FALSE(hydrix::available(a.props.S));
   EXPECT_EQ(hydrix::state({'T', 600.0f}, {'P', 14.696f}, g).status, Status::out_of_scope);
   EXPECT_EQ(hydrix::state({'T', -50.0f}, {'P', 14.696f}, g).props.H, 40.0f);
+  const hydrix::Result h = hydrix::state({'H', 440.0f}, g);
+  ASSERT_TRUE(h.ok());
+  EXPECT_EQ(h.props.T, 500.0f);
+  EXPECT_EQ(h.props.P, 14.696f);
+  EXPECT_EQ(hydrix::state({'T', 100.0f}, Settings{}).status, Status::insufficient);
 }
 
 TEST(Api, BatchEqualsSingleStates) {

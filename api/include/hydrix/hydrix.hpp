@@ -13,10 +13,11 @@
 //   else std::cout << r.text() << '\n';
 //
 // Threads: the property library underneath is not reentrant (it keeps its
-// tables, work areas and status in single program-wide instances). Every
-// function here takes one process-wide mutex for the whole call, so the API
-// may be called from several threads at once; calls run one after another,
-// a batch call as one unit.
+// tables, work areas and status in single program-wide instances). state(),
+// states() and set_message_handler() take one process-wide mutex for the
+// whole call, so the API may be called from several threads at once; calls
+// run one after another, a batch call as one unit. The other functions read
+// constants only.
 //
 // Numbers: the library computes in 32-bit float; the values here are those
 // floats. A property that the library cannot give for a state (Cp and Cv in
@@ -52,7 +53,8 @@ enum class Units : int { english = 0, si = 1 };
 // One given property: its letter, either case, and its value in the input
 // units. P pressure, T temperature, V specific volume, D density, H enthalpy,
 // S entropy, M moisture fraction (0 < M < 1, the fraction of liquid),
-// C saturation code (1 saturated liquid, 2 saturated vapour).
+// C saturation code (1 saturated liquid, 2 saturated vapour). The letter '\0'
+// gives nothing.
 struct Given {
   char letter = 'P';
   float value = 0.0f;
@@ -120,6 +122,9 @@ inline bool available(float x) { return !std::isnan(x); }
 // value that lands on the library's "not given" marker (-1.0 in English
 // units) counts as not given.
 Result state(Given first, Given second, const Settings& settings = {});
+// A state given by one property: glycol by T or H (its pressure is always
+// 14.696 psia). Steam and methanol need two: Status::insufficient.
+Result state(Given only, const Settings& settings);
 
 // Many states in one call (one lock, one units set-up). results must be at
 // least as long as pairs; results[i] answers pairs[i].
@@ -138,7 +143,9 @@ std::vector<Result> states(char first_letter, std::span<const float> first, char
 // pauses), one line at a time without line ends, while a call runs. By
 // default they are dropped: nothing reaches standard output or standard
 // error, and a pause neither waits for input nor runs a command. The handler
-// is called under the API's lock and must not call back into the API.
+// is called under the API's lock and must not call back into the API. (The
+// API routes the library's console output through the console's hooks; a
+// program that sets those hooks itself loses them at the next API call.)
 using MessageHandler = std::function<void(std::string_view line)>;
 void set_message_handler(MessageHandler handler);
 
