@@ -253,11 +253,14 @@ Table isobar_table(bool vapour, Units u) {
     const float tsat = s.ok() ? s.props.T : NaN;
     // Above the critical pressure the rows divide at the critical temperature.
     const float edge = std::isnan(tsat) ? tc : tsat;
+    // A temperature within half a degree of saturation adds nothing to
+    // the saturated row (100 C at 101.325 kPa is 0.003 C above it).
+    constexpr float CLEAR = 0.5f;
     std::vector<float> ts;
-    if (vapour) ts = steps_above(edge, tmax, step);
+    if (vapour) ts = steps_above(edge + CLEAR, tmax, step);
     else
       for (float x : steps_above(tmin - step, tmax, step, tmin))
-        if (x < edge) ts.push_back(x);
+        if (x < edge - CLEAR) ts.push_back(x);
     for (float x : ts) pairs.push_back({{'P', ps[i]}, {'T', x}});
     temps.push_back(std::move(ts));
   }
