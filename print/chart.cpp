@@ -188,6 +188,9 @@ Curve saturation_line(const Context& x, Chart& chart) {
 
 Chart make_chart(ChartKind k, Units u, const Window& w) {
   const bool si = u == Units::si;
+  const bool finite = std::isfinite(w.x0) && std::isfinite(w.x1) && std::isfinite(w.y0) && std::isfinite(w.y1);
+  if (!finite || !(w.x1 > w.x0) || !(w.y1 > w.y0) || (k == ChartKind::ph && !(w.y0 > 0)))
+    throw std::invalid_argument("the chart's window is empty");
   Chart c{k, u, w, "", "", "", {}, {}, false, ""};
   const std::string sys = si ? "SI units" : "English units";
   const std::string su = std::string(pretty_unit(Quantity::entropy, u));
@@ -455,6 +458,19 @@ double nice_step(double span, int n) {
   return 10 * p;
 }
 
+// Multiples of step from lo to hi, counted in whole steps (at most 200).
+std::vector<double> multiples(double lo, double hi, double step) {
+  std::vector<double> v;
+  if (!(step > 0) || !std::isfinite(lo) || !std::isfinite(hi)) return v;
+  const double first = std::ceil(lo / step - 1e-9);
+  for (int i = 0; i < 200; ++i) {
+    const double x = (first + i) * step;
+    if (x > hi + step * 1e-9) break;
+    v.push_back(x);
+  }
+  return v;
+}
+
 std::string tick_text(double v, double step) {
   int d = 0;
   while (d < 6 && std::fabs(step * std::pow(10.0, d) - std::round(step * std::pow(10.0, d))) > 1e-6) ++d;
@@ -550,8 +566,7 @@ void draw_axes(cairo_t* cr, const Chart& c, const Rect& r, Text& text) {
   text.font(7.0);
   // x: linear ticks with minor lines between them
   const double sx = nice_step(w.x1 - w.x0, 10);
-  std::vector<double> xt;
-  for (double v = std::ceil(w.x0 / sx - 1e-9) * sx; v <= w.x1 + sx * 1e-9; v += sx) xt.push_back(v);
+  const std::vector<double> xt = multiples(w.x0, w.x1, sx);
   // y: linear, or decades with 2 and 5 between them on a log scale
   std::vector<double> yt, ym;
   double sy = 1.0;
@@ -564,13 +579,13 @@ void draw_axes(cairo_t* cr, const Chart& c, const Rect& r, Text& text) {
       }
   } else {
     sy = nice_step(w.y1 - w.y0, 10);
-    for (double v = std::ceil(w.y0 / sy - 1e-9) * sy; v <= w.y1 + sy * 1e-9; v += sy) yt.push_back(v);
-    for (double v = std::ceil(w.y0 / (sy / 5) - 1e-9) * (sy / 5); v <= w.y1; v += sy / 5) ym.push_back(v);
+    yt = multiples(w.y0, w.y1, sy);
+    ym = multiples(w.y0, w.y1, sy / 5);
   }
   cairo_set_dash(cr, nullptr, 0, 0);
   cairo_set_line_width(cr, 0.35);
   cairo_set_source_rgb(cr, MINOR.r, MINOR.g, MINOR.b);
-  for (double v = std::ceil(w.x0 / (sx / 5) - 1e-9) * (sx / 5); v <= w.x1; v += sx / 5) {
+  for (double v : multiples(w.x0, w.x1, sx / 5)) {
     const double x = to_device(c, r, {v, w.y0}).x;
     cairo_move_to(cr, x, r.top);
     cairo_line_to(cr, x, r.bottom);
@@ -612,6 +627,13 @@ void draw_axes(cairo_t* cr, const Chart& c, const Rect& r, Text& text) {
   cairo_stroke(cr);
 }
 
+// The font size, at most size, at which s fits in width.
+void fit(Text& text, const std::string& s, double width, double size, bool bold = false) {
+  text.font(size, bold);
+  const double w = text.size(s).x;
+  if (w > width) text.font(std::max(4.0, size * width / w), bold);
+}
+
 void draw_legend(cairo_t* cr, const Chart& c, const Rect& r, double height, Text& text) {
   struct Item {
     Curve::Family f;
@@ -628,29 +650,47 @@ void draw_legend(cairo_t* cr, const Chart& c, const Rect& r, double height, Text
         {Curve::Family::isotherm, "Temperature, " + std::string(pretty_unit(Quantity::temperature, c.units))});
   if (has(Curve::Family::moisture)) items.push_back({Curve::Family::moisture, "Moisture fraction M (liquid)"});
   if (!c.overlay_name.empty()) items.push_back({Curve::Family::overlay, "States of " + c.overlay_name});
+  // Items in rows across the plot's width; the critical point's marker last.
+  items.push_back({Curve::Family::saturation, ""});
   text.font(7.0);
+  std::vector<std::vector<std::pair<const Item*, double>>> rows(1);
   double x = r.left;
-  const double y = height - 14;
   for (const Item& it : items) {
-    set(cr, style_of(it.f));
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x + 22, y);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    text.draw(it.text, x + 26, y, 0.0, 0.5);
-    x += 26 + text.size(it.text).x + 18;
+    const std::string label = it.text.empty() ? "Critical point" : it.text;
+    const double w = (it.text.empty() ? 10 : 26) + text.size(label).x;
+    if (x + w > r.right && !rows.back().empty()) {
+      rows.emplace_back();
+      x = r.left;
+    }
+    rows.back().push_back({&it, x});
+    x += w + 18;
+  }
+  double y = height - 14 - 10.0 * (rows.size() - 1);
+  for (const auto& row : rows) {
+    for (const auto& [it, x0] : row) {
+      if (it->text.empty()) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_arc(cr, x0 + 4, y, 2.6, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+        text.draw("Critical point", x0 + 10, y, 0.0, 0.5);
+        continue;
+      }
+      set(cr, style_of(it->f));
+      cairo_move_to(cr, x0, y);
+      cairo_line_to(cr, x0 + 22, y);
+      cairo_stroke(cr);
+      cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+      text.draw(it->text, x0 + 26, y, 0.0, 0.5);
+    }
+    y += 10;
   }
   cairo_set_dash(cr, nullptr, 0, 0);
-  // The critical point's marker
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_arc(cr, x + 4, y, 2.6, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  text.draw("Critical point", x + 10, y, 0.0, 0.5);
-  text.font(6.0);
+  const std::string note =
+      "Every line is drawn through states answered by the HYDRIX property library; gaps are states it refuses.";
+  fit(text, note, r.right - r.left, 6.0);
   cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
-  text.draw("Every line is drawn through states answered by the HYDRIX property library; gaps are states it refuses.",
-            r.right, y + 9, 1.0, 0.5);
+  text.draw(note, r.right, height - 5, 1.0, 0.5);
 }
 
 }  // namespace
@@ -735,8 +775,8 @@ void draw_chart(cairo_t* cr, const Chart& c, double width, double height) {
   cairo_set_line_width(cr, 0.9);
   cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
   cairo_stroke(cr);
-  text.font(10.0, true);
-  text.draw(c.title, (r.left + r.right) / 2, 12, 0.5, 0.0);
+  fit(text, c.title, width - 20, 10.0, true);
+  text.draw(c.title, width / 2, 12, 0.5, 0.0);
   text.font(8.5);
   text.draw(c.x_title, (r.left + r.right) / 2, r.bottom + 18, 0.5, 0.0);
   text.draw(c.y_title, 14, (r.top + r.bottom) / 2, 0.5, 0.0, -M_PI / 2);

@@ -2,6 +2,7 @@
 // property library, as PNG, SVG or PDF.
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -142,8 +143,11 @@ int main(int argc, char** argv) {
         dpi = v[0];
         break;
       case WINDOW:
-        if (!numbers(optarg, ',', 4, v) || !(v[1] > v[0]) || !(v[3] > v[2]))
-          usage_error("--window wants X0,X1,Y0,Y1 with X1 > X0 and Y1 > Y0");
+        // Spans of at least a millionth of the values keep the ticks apart.
+        if (!numbers(optarg, ',', 4, v) || std::fabs(v[0]) > 1e6 || std::fabs(v[1]) > 1e6 || std::fabs(v[2]) > 1e6 ||
+            std::fabs(v[3]) > 1e6 || v[1] - v[0] < 1e-6 * std::max({1.0, std::fabs(v[0]), std::fabs(v[1])}) ||
+            v[3] - v[2] < 1e-6 * std::max({1.0, std::fabs(v[2]), std::fabs(v[3])}))
+          usage_error("--window wants X0,X1,Y0,Y1 with X1 > X0 and Y1 > Y0, each within 1e6");
         window = {v[0], v[1], v[2], v[3]};
         has_window = true;
         break;
