@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test sanitize bench accuracy fuzz clean install package
+.PHONY: all deps build run test sanitize bench accuracy fuzz clean install package charts
 
 all: build
 
@@ -34,10 +34,12 @@ sanitize: deps
 	@cd build-asan && ctest --output-on-failure -j$(JOBS)
 
 # Cost of one property call per argument pair, beside the IFC-67 formulation;
-# then the calculator end to end on a million rows.
+# then the calculator end to end on a million rows; then the printed tables,
+# the PDF book and the charts.
 bench: build
 	@cd build && ./bench/bench_props --benchmark_min_time=0.1
 	@cd build && ./bench/calc_bench
+	@cd build && ./bench/print_bench --benchmark_min_time=0.5
 
 # Errors of every argument pair against the IFC-67 formulation (N states).
 N ?= 2000
@@ -71,3 +73,14 @@ package: deps
 	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-pkg -j$(JOBS)
 	@cd build-pkg && cpack -G DEB
+
+# Redraws the charts in docs/charts/ (the Mollier chart that the README shows,
+# and the T-s and P-h charts) from the library. Fonts differ between machines,
+# so the pictures are looked at, not compared byte for byte.
+charts: build
+	@mkdir -p docs/charts
+	@cd build && ./print/hydrix-chart -c mollier --size=11x8.5 --dpi=120 -o ../docs/charts/mollier.png
+	@cd build && ./print/hydrix-chart -c ts --size=11x8.5 --dpi=80 -o ../docs/charts/ts.png
+	@cd build && ./print/hydrix-chart -c ph --size=11x8.5 --dpi=80 -o ../docs/charts/ph.png
+	@cd build && ./print/hydrix-chart --window=1.5,1.85,1000,1520 --size=8x6 --dpi=100 \
+	  --overlay=../docs/charts/expansion.csv -o ../docs/charts/expansion.png

@@ -502,6 +502,20 @@ std::vector<Placed> place_labels(const Chart& c, const Rect& r, Text& text) {
     const Point k = to_device(c, r, c.critical);
     taken.push_back({k.x - 6, k.y - 6, k.x + 70, k.y + 6});
   }
+  // An overlay's path stays readable: no label sits on it.
+  for (const Curve& cv : c.curves) {
+    if (cv.family != Curve::Family::overlay) continue;
+    for (const auto& piece : cv.pieces)
+      for (std::size_t i = 0; i < piece.size(); ++i) {
+        const Point b = to_device(c, r, piece[i]), a = i > 0 ? to_device(c, r, piece[i - 1]) : b;
+        const double d = std::hypot(b.x - a.x, b.y - a.y);
+        for (double t = 0; t <= d; t += 3.0) {
+          const double f = d > 0 ? t / d : 0;
+          const Point p{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+          taken.push_back({p.x - 3, p.y - 3, p.x + 3, p.y + 3});
+        }
+      }
+  }
   const Curve::Family order[] = {Curve::Family::isobar, Curve::Family::isotherm, Curve::Family::moisture};
   for (Curve::Family fam : order) {
     for (const Curve& cv : c.curves) {
