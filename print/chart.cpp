@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -276,6 +277,34 @@ char letter_of(std::string_view name) {
   return l;
 }
 
+// The unit a column name gives: "psia" of "P (psia)" or "P [psia]"; empty
+// for none.
+std::string_view unit_of(std::string_view name) {
+  const auto open = name.find_first_of("([");
+  if (open == std::string_view::npos) return {};
+  const auto close = name.find_first_of(")]", open);
+  return trim(name.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
+}
+
+// The unit a property letter has in the given units; empty for M and C.
+std::string_view unit_for(char letter, Units u) {
+  switch (letter) {
+    case 'P': return unit(Quantity::pressure, u);
+    case 'T': return unit(Quantity::temperature, u);
+    case 'V': return unit(Quantity::volume, u);
+    case 'D': return u == Units::si ? "kg/m3" : "lb/ft3";
+    case 'H': return unit(Quantity::enthalpy, u);
+    case 'S': return unit(Quantity::entropy, u);
+    default: return {};
+  }
+}
+
+bool same_text(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 bool parse_value(std::string_view s, float& out) {
   if (s.empty() || s.size() > 60) return false;
   const std::string t(s);
@@ -321,6 +350,14 @@ std::string add_overlay(Chart& c, const std::string& path) {
   const char ay = c.kind == ChartKind::mollier ? 'H' : (c.kind == ChartKind::ts ? 'T' : 'P');
   const bool direct = col[ax] >= 0 && col[ay] >= 0;
   if (!direct && order.size() < 2) return path + ": the header names fewer than two properties (P, T, V, D, H, S, M, C)";
+  // A unit written in the header must be the chart's: values are not converted.
+  for (char l : direct ? std::vector<char>{ax, ay} : std::vector<char>{order[0], order[1]}) {
+    const std::string_view name = head[col[static_cast<unsigned char>(l)]];
+    const std::string_view given = unit_of(name), want = unit_for(l, c.units);
+    if (!given.empty() && !want.empty() && !same_text(given, want))
+      return path + ": column '" + std::string(name) + "' is not in " + std::string(want) + ", the unit of the chart (" +
+             (c.units == Units::si ? "SI" : "English") + " units)";
+  }
 
   Curve curve{Curve::Family::overlay, 0.0f, "", {}};
   std::vector<Pair> pairs;

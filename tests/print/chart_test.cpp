@@ -216,7 +216,10 @@ TEST(Charts, OverlayFollowsTheFileWithGaps) {
   const struct {
     const char* text;
     const char* error;
-  } bad[] = {{"", "empty file"}, {"x,y\n1,2\n", "fewer than two properties"}, {"P,T\n200000,1\n", "no state"}};
+  } bad[] = {{"", "empty file"},
+             {"x,y\n1,2\n", "fewer than two properties"},
+             {"P,T\n200000,1\n", "no state"},
+             {"P (kPa),T (C)\n1000,300\n", "column 'P (kPa)' is not in psia"}};
   for (const auto& b : bad) {
     std::ofstream(f) << b.text;
     EXPECT_NE(print::add_overlay(d, f).find(b.error), std::string::npos) << b.text;
