@@ -135,7 +135,16 @@ std::string write_book(const std::string& path, hydrix::Units units) {
   {
     Writer w(cr);
     int number = 0;
-    for (const Table& t : tables) table_pages(cr, w, t, number);
+    // Bookmarks: each table's first page, and the chart.
+    for (const Table& t : tables) {
+      const std::string link = "page=" + std::to_string(number + 1);
+      cairo_pdf_surface_add_outline(s, CAIRO_PDF_OUTLINE_ROOT, t.title.c_str(), link.c_str(),
+                                    static_cast<cairo_pdf_outline_flags_t>(0));
+      table_pages(cr, w, t, number);
+    }
+    const std::string link = "page=" + std::to_string(number + 1);
+    cairo_pdf_surface_add_outline(s, CAIRO_PDF_OUTLINE_ROOT, "Mollier chart", link.c_str(),
+                                  static_cast<cairo_pdf_outline_flags_t>(0));
     draw_chart(cr, chart, PAGE_W, PAGE_H);
     cairo_show_page(cr);
   }
