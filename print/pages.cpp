@@ -105,8 +105,10 @@ std::vector<Page> paginate(const Table& t, int lines) {
   for (const Block& b : t.blocks) {
     const bool headed = !b.heading.empty();
     const int need = static_cast<int>(b.rows.size()) + (headed ? 2 : 0);
-    // A block goes to a fresh panel when it would be split but fits in one.
-    if (need > room - static_cast<int>(p->size()) && need <= room - 3 && p->size() > 3) p = &open_panel();
+    // A block goes to a fresh panel when it would be split but fits in one,
+    // or when no more than its heading and a few rows would stay behind.
+    const int left = room - static_cast<int>(p->size());
+    if (need > left && p->size() > 3 && (need <= room - 3 || left < 6)) p = &open_panel();
     bool first = true;
     for (const Row& r : b.rows) {
       if (static_cast<int>(p->size()) >= room) {

@@ -290,3 +290,32 @@ TEST(SteamTables, CalculatorGivesTheSameRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Blocks cut into panels: every row once, in order, and every panel's first
+// line under its column heads names its pressure (continued or not).
+TEST(SteamTables, BlocksKeepTheirHeadingsAcrossPanels) {
+  const print::Table t = print::make_table(Kind::superheated, Units::english);
+  for (int lines : {12, 14, 40, 60}) {
+    std::vector<std::string> rows;
+    for (const auto& page : print::paginate(t, lines)) {
+      EXPECT_LE(page.panels.size(), 2u);
+      for (const auto& panel : page.panels) {
+        EXPECT_LE(static_cast<int>(panel.size()), lines - 2);
+        ASSERT_GT(panel.size(), 4u);  // column names, units, a blank line, then the block
+        EXPECT_EQ(panel[3].kind, print::Line::Kind::heading) << lines;
+        for (const auto& l : panel)
+          if (l.kind == print::Line::Kind::row) rows.push_back(l.cells.at(1) + " " + l.cells.at(3));
+      }
+    }
+    std::vector<std::string> want;
+    for (const auto& b : t.blocks)
+      for (const auto& r : b.rows)
+        want.push_back(print::fixed_text(r.cells[2], print::Quantity::temperature) + " " +
+                       print::fixed_text(r.cells[4], print::Quantity::volume));
+    EXPECT_EQ(rows, want) << lines;
+  }
+}
+
+}  // namespace
