@@ -258,6 +258,7 @@ std::string_view trim(std::string_view s) {
 }
 
 std::vector<std::string_view> split_csv(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   std::vector<std::string_view> v;
   while (true) {
     const auto c = line.find(',');
@@ -319,21 +320,28 @@ bool parse_value(std::string_view s, float& out) {
 }  // namespace
 
 std::string add_overlay(Chart& c, const std::string& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "r"), std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!f) return "cannot open " + path + ": " + std::strerror(errno);
-  std::vector<std::string> lines;
-  std::string cur;
-  for (int ch; (ch = std::fgetc(f.get())) != EOF;) {
-    if (ch == '\n') {
-      lines.push_back(std::move(cur));
-      cur.clear();
-    } else {
-      cur += static_cast<char>(ch);
-    }
-    if (lines.size() > 1000000) return path + ": too many lines";
+  constexpr std::size_t MAX = 64u << 20;  // bytes: far more states than a chart can show
+  std::string text;
+  char buf[65536];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;) {
+    text.append(buf, n);
+    if (text.size() > MAX) return path + ": larger than 64 MiB";
   }
-  if (!cur.empty()) lines.push_back(cur);
-  if (!lines.empty() && lines[0].rfind("\xEF\xBB\xBF", 0) == 0) lines[0].erase(0, 3);
+  if (std::ferror(f.get())) return "cannot read " + path;
+  return add_overlay_text(c, text, path);
+}
+
+std::string add_overlay_text(Chart& c, std::string_view text, const std::string& path) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const auto nl = text.find('\n');
+    lines.push_back(text.substr(0, nl));
+    if (nl == std::string_view::npos) break;
+    text.remove_prefix(nl + 1);
+  }
+  if (!lines.empty() && lines[0].substr(0, 3) == "\xEF\xBB\xBF") lines[0].remove_prefix(3);
   if (lines.empty()) return path + ": empty file";
 
   const auto head = split_csv(lines[0]);
@@ -520,6 +528,29 @@ bool overlaps(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// The part of the segment a-b inside r (Liang-Barsky); false when none is.
+bool clip(Point& a, Point& b, const Rect& r) {
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return false;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - r.left, r.right - a.x, a.y - r.top, r.bottom - a.y};
+  double t0 = 0.0, t1 = 1.0;
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const Point a0 = a;
+  a = {a0.x + t0 * dx, a0.y + t0 * dy};
+  b = {a0.x + t1 * dx, a0.y + t1 * dy};
+  return true;
+}
+
 struct Placed {
   std::string text;
   Point at;
@@ -544,7 +575,8 @@ std::vector<Placed> place_labels(const Chart& c, const Rect& r, Text& text) {
     if (cv.family != Curve::Family::overlay) continue;
     for (const auto& piece : cv.pieces)
       for (std::size_t i = 0; i < piece.size(); ++i) {
-        const Point b = to_device(c, r, piece[i]), a = i > 0 ? to_device(c, r, piece[i - 1]) : b;
+        Point b = to_device(c, r, piece[i]), a = i > 0 ? to_device(c, r, piece[i - 1]) : b;
+        if (!clip(a, b, r)) continue;
         const double d = std::hypot(b.x - a.x, b.y - a.y);
         for (double t = 0; t <= d; t += 3.0) {
           const double f = d > 0 ? t / d : 0;
@@ -568,7 +600,9 @@ std::vector<Placed> place_labels(const Chart& c, const Rect& r, Text& text) {
       double length = 0;
       for (const auto& piece : cv.pieces) {
         for (std::size_t i = 1; i < piece.size(); ++i) {
-          const Point a = to_device(c, r, piece[i - 1]), b = to_device(c, r, piece[i]);
+          // Only the part inside the plot: a zoomed window puts the rest far away.
+          Point a = to_device(c, r, piece[i - 1]), b = to_device(c, r, piece[i]);
+          if (!clip(a, b, r)) continue;
           const double dx = b.x - a.x, dy = b.y - a.y, d = std::hypot(dx, dy);
           if (d <= 0) continue;
           // Upright text; a steep line's label reads upwards.
@@ -604,9 +638,16 @@ std::vector<Placed> place_labels(const Chart& c, const Rect& r, Text& text) {
   return out;
 }
 
+// Far outside the picture a point is drawn at a bounded distance (cairo's
+// coordinates are fixed-point); the part inside keeps its place.
+Point bounded(Point d) {
+  constexpr double FAR = 1e5;
+  return {std::clamp(d.x, -FAR, FAR), std::clamp(d.y, -FAR, FAR)};
+}
+
 void path_of(cairo_t* cr, const Chart& c, const Rect& r, const std::vector<Point>& piece) {
   for (std::size_t i = 0; i < piece.size(); ++i) {
-    const Point d = to_device(c, r, piece[i]);
+    const Point d = bounded(to_device(c, r, piece[i]));
     if (i == 0) cairo_move_to(cr, d.x, d.y);
     else cairo_line_to(cr, d.x, d.y);
   }
@@ -816,6 +857,7 @@ void draw_chart(cairo_t* cr, const Chart& c, double width, double height) {
     for (const auto& piece : cv.pieces)
       for (const Point& p : piece) {
         const Point d = to_device(c, r, p);
+        if (d.x < r.left - 5 || d.x > r.right + 5 || d.y < r.top - 5 || d.y > r.bottom + 5) continue;
         cairo_arc(cr, d.x, d.y, 2.4, 0, 2 * M_PI);
         cairo_fill(cr);
       }

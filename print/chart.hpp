@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hydrix/hydrix.hpp"
@@ -56,6 +57,8 @@ Chart make_chart(ChartKind k, hydrix::Units u, const Window& w);
 // to the library. Values are in the chart's units. Returns an error text, or
 // an empty string.
 std::string add_overlay(Chart& c, const std::string& csv_path);
+// The same for the text of such a file; name stands for it in messages.
+std::string add_overlay_text(Chart& c, std::string_view csv, const std::string& name);
 
 // The plot area inside a picture of width x height points.
 struct Rect {

@@ -213,6 +213,13 @@ TEST(Charts, OverlayFollowsTheFileWithGaps) {
   EXPECT_FLOAT_EQ(d.curves.back().pieces[0][0].x, 1.7087f);
   EXPECT_FLOAT_EQ(d.curves.back().pieces[0][0].y, 1279.1f);
 
+  // Values far off the chart are drawn (clipped) without upsetting cairo.
+  auto e = chart(ChartKind::mollier, Units::english);
+  ASSERT_EQ(print::add_overlay_text(e, "S,H\r\n1e30,-1e30\r\n1.6,1400\r\n-3e38,5\r\n", "far"), "");
+  const std::string png = temp_path("far.png");
+  EXPECT_EQ(print::write_chart(e, png, print::ImageFormat::png, 3.0, 2.0, 50.0), "");
+  std::remove(png.c_str());
+
   const struct {
     const char* text;
     const char* error;

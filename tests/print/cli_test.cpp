@@ -49,6 +49,8 @@ TEST(PrintPrograms, ExitStatus) {
       {CHART + " -o " + missing + ".png", 1},
       {CHART + " -o " + missing + ".svg", 1},
       {CHART + " --overlay=" + missing + " -o " + temp_path("o.png"), 1},
+      // A window far smaller than the lines' steps: they run far outside it.
+      {CHART + " --window=1.6,1.6001,1200,1200.1 --size=3x2 --dpi=50 -o " + temp_path("o.png"), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(run(c.cmd + " >/dev/null 2>&1").status, c.status) << c.cmd;
   std::remove(temp_path("o.png").c_str());
