@@ -87,6 +87,10 @@ bool ends_with(std::string_view s, std::string_view e) {
   return s.size() >= e.size() && s.substr(s.size() - e.size()) == e;
 }
 
+bool format_is_png(const std::string& format, const std::string& output) {
+  return format == "png" || (format.empty() && !ends_with(output, ".svg") && !ends_with(output, ".pdf"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,7 +163,9 @@ int main(int argc, char** argv) {
   }
   if (optind < argc) usage_error(std::string("unexpected argument '") + argv[optind] + "'");
   if (has_window && kind == print::ChartKind::ph && window.y0 <= 0) usage_error("--window: a P-h chart wants Y0 > 0");
-  if (width * dpi > 20000 || height * dpi > 20000) usage_error("--size and --dpi give a PNG wider than 20000 pixels");
+  // A PNG is drawn in memory, 4 bytes a pixel: at most 50 million pixels.
+  if (format_is_png(format, output) && width * dpi * height * dpi > 50e6)
+    usage_error("--size and --dpi give a PNG of more than 50 million pixels");
   if (format.empty()) format = ends_with(output, ".svg") ? "svg" : ends_with(output, ".pdf") ? "pdf" : "png";
   if (output.empty()) output = kind_name + "." + format;
   const print::ImageFormat f =

@@ -39,6 +39,8 @@ TEST(PrintPrograms, ExitStatus) {
       {CHART + " --size=11", 2},
       {CHART + " --dpi=abc", 2},
       {CHART + " --dpi=1e9", 2},
+      {CHART + " --size=100x100 --dpi=100", 2},  // 10^8 pixels
+      {CHART + " --size=100x100 --dpi=100 -o " + missing + ".svg", 1},  // vector: any size
       {CHART + " --window=1,1,600,1800", 2},
       {CHART + " --window=1,2,3", 2},
       {CHART + " --window=1,1.0000000001,600,1800", 2},
