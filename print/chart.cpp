@@ -742,8 +742,12 @@ void draw_legend(cairo_t* cr, const Chart& c, const Rect& r, double height, Text
         {Curve::Family::isotherm, "Temperature, " + std::string(pretty_unit(Quantity::temperature, c.units))});
   if (has(Curve::Family::moisture)) items.push_back({Curve::Family::moisture, "Moisture fraction M (liquid)"});
   if (!c.overlay_name.empty()) items.push_back({Curve::Family::overlay, "States of " + c.overlay_name});
-  // Items in rows across the plot's width; the critical point's marker last.
-  items.push_back({Curve::Family::saturation, ""});
+  // Items in rows across the plot's width; the critical point's marker last,
+  // when it is in the window.
+  const Window& w = c.window;
+  const bool crit = c.has_critical && c.critical.x > w.x0 && c.critical.x < w.x1 && c.critical.y > w.y0 &&
+                    c.critical.y < w.y1;
+  if (crit) items.push_back({Curve::Family::saturation, ""});
   text.font(7.0);
   std::vector<std::vector<std::pair<const Item*, double>>> rows(1);
   double x = r.left;
