@@ -1,5 +1,5 @@
 # One obvious way in: `make run`, `make test`. Everything is built with CMake
-# into build/ (build-asan/ for the sanitizer run).
+# into build/ (build-asan/ for the sanitizer run, build-bench/ for the benchmarks).
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
@@ -29,9 +29,17 @@ sanitize: deps
 	@cmake --build build-asan -j$(JOBS)
 	@cd build-asan && ctest --output-on-failure -j$(JOBS)
 
-# Cost of one property call per argument pair, beside the IFC-67 formulation.
-bench: build
-	@cd build && ./bench/bench_props --benchmark_min_time=0.1
+# Cost of one property call per argument pair, beside the IFC-67 formulation:
+# a Release (-O3) build of its own in build-bench. BENCH_CPU=n pins the run
+# to one core; BENCH_REPS=3 reports the median of three runs.
+BENCH_CPU ?=
+BENCH_REPS ?= 1
+bench: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" \
+	  -DHYDRIX_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-bench -j$(JOBS) --target bench_props steam_tables
+	@cd build-bench && $(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) ./bench/bench_props \
+	  --benchmark_min_time=0.1 --benchmark_repetitions=$(BENCH_REPS)
 
 # Errors of every argument pair against the IFC-67 formulation (N states).
 N ?= 2000
@@ -39,7 +47,7 @@ accuracy: build
 	@cd build && ./bench/accuracy $(N)
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-bench build-fuzz
 
 # libFuzzer targets, built with clang; FUZZ_RUNS runs of each.
 FUZZ_RUNS ?= 2000

@@ -32,8 +32,9 @@ struct Sample {
 
 double tsat(double P) { return ifc67::K_to_F(ifc67::Ts_p(ifc67::psia_to_Pa(P))); }
 
-// States drawn once from a fixed seed.
-std::vector<Sample> draw(Phase phase, int n = 32) {
+// States drawn once from a fixed seed; enough of them that the timing is not
+// that of a few states the branch predictor has learnt.
+std::vector<Sample> draw(Phase phase, int n = 4096) {
   std::mt19937_64 rng(1967 + phase);
   std::uniform_real_distribution<double> u(0.0, 1.0);
   std::vector<Sample> out;
@@ -214,10 +215,12 @@ class Table : public benchmark::ConsoleReporter {
   std::map<std::string, double> ns;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& r : runs) {
+      // With repetitions, the median of each case.
+      if (r.repetitions > 1 && !(r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")) continue;
       double t = r.GetAdjustedRealTime();
       const auto it = r.counters.find("items_per_second");
       if (it != r.counters.end() && it->second.value > 0) t = 1e9 / it->second.value;
-      ns[r.benchmark_name()] = t;
+      ns[r.run_name.function_name] = t;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -257,6 +260,7 @@ int main(int argc, char** argv) {
   Table table;
   benchmark::RunSpecifiedBenchmarks(&table);
 
+  std::printf("\nbuild: %s\n", HYDRIX_BUILD);
   std::printf("\n| case | engine ns | IFC-67 ns | engine / IFC-67 |\n|---|---:|---:|---:|\n");
   for (const auto& [name, t] : table.ns) {
     if (name.rfind("engine/", 0) != 0) continue;
