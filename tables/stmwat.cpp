@@ -1,7 +1,7 @@
 // Loaders of the tabulated substances: STMWAT (steam and water, STEAM.BIN) and
 // MTHNOL (methanol, METHANOL.BIN). Each reads its file on the first call into
-// its memory area, then on every call derives JCRIT and JHGMAX, fills the
-// limits block and hands the row to GRIDEV.
+// its memory area and derives JCRIT and JHGMAX from it, then on every call
+// fills the limits block and hands the row to GRIDEV.
 #include <bit>
 #include <cerrno>
 #include <cstddef>
@@ -65,6 +65,7 @@ struct Substance {
   int USABLE = 0;   // the load succeeded
   int IOSTAT = 0;   // status of the last file operation
   int JCRIT = 0, JHGMAX = 0;
+  LimitsBlock limits{};  // published on every call
   AreaT area{};
   static constexpr int LDISO = AreaT::ldiso, LDSAT = AreaT::ldsat;
 };
@@ -159,25 +160,10 @@ bool load(Substance<AreaT>& s) {
   return true;
 }
 
+// JCRIT, JHGMAX and the limits block, from SATTAB. The tables do not change
+// after the load, so neither do these.
 template <class AreaT>
-void serve(Substance<AreaT>& s, float* PROPS, const int& IROW, const int& NROWS, const int& ISI) {
-  if (s.LOADED == 0) {
-    s.LOADED = 1;
-    STATUS.SUBSW = 0;
-    if (!load(s)) {
-      STATUS.ERRFLG = 1;
-      return;
-    }
-    s.USABLE = 1;
-    STATUS.SUBSW = 1;
-    con::Stmt().newline().lit(s.loaded).emptyline().put();
-  }
-  // After a failed load the memory area holds nothing to evaluate against.
-  if (s.USABLE == 0) {
-    STATUS.SUBSW = 0;
-    return;
-  }
-
+void derive(Substance<AreaT>& s) {
   const Table SATTAB(s.area.SATTAB, s.LDSAT);
   s.JCRIT = s.NSAT;
   for (int J = 1; J <= s.NSAT; ++J) {
@@ -193,12 +179,34 @@ void serve(Substance<AreaT>& s, float* PROPS, const int& IROW, const int& NROWS,
       break;
     }
   }
-  LIMITS.PCTAB = SATTAB(s.JCRIT, 1);
-  LIMITS.DGCRIT = SATTAB(s.JCRIT, 6);
-  LIMITS.SFCRIT = SATTAB(s.JCRIT, 5);
-  LIMITS.PROW2 = SATTAB(2, 1);
-  LIMITS.PNEXT = SATTAB(s.NSAT - 1, 1);
+  s.limits.PCTAB = SATTAB(s.JCRIT, 1);
+  s.limits.DGCRIT = SATTAB(s.JCRIT, 6);
+  s.limits.SFCRIT = SATTAB(s.JCRIT, 5);
+  s.limits.PROW2 = SATTAB(2, 1);
+  s.limits.PNEXT = SATTAB(s.NSAT - 1, 1);
+}
 
+template <class AreaT>
+void serve(Substance<AreaT>& s, float* PROPS, const int& IROW, const int& NROWS, const int& ISI) {
+  if (s.LOADED == 0) {
+    s.LOADED = 1;
+    STATUS.SUBSW = 0;
+    if (!load(s)) {
+      STATUS.ERRFLG = 1;
+      return;
+    }
+    s.USABLE = 1;
+    derive(s);
+    STATUS.SUBSW = 1;
+    con::Stmt().newline().lit(s.loaded).emptyline().put();
+  }
+  // After a failed load the memory area holds nothing to evaluate against.
+  if (s.USABLE == 0) {
+    STATUS.SUBSW = 0;
+    return;
+  }
+
+  LIMITS = s.limits;
   GRIDEV(PROPS, IROW, NROWS, ISI, s.area.ISOTAB, s.area.SATTAB, s.area.ISOBEG, s.area.ISOVAP,
          s.LDISO, s.LDSAT, s.NISOPT, s.NSAT, s.PCRIT, s.JCRIT, s.JHGMAX);
 }
