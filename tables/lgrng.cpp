@@ -3,6 +3,8 @@
 // fixed order so that results are the same on every machine.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "dialogue/console.hpp"
@@ -14,13 +16,40 @@ namespace {
 // Two abscissae closer than this count as equal; also the zero of the products.
 constexpr float TINY = 1.0E-30f;
 
+// A table indexed by LGRNGX: for each element, the length of the strictly
+// monotone run of its column that starts there.
+struct Indexed {
+  const float* base = nullptr;
+  int ld = 0, ncol = 0;
+  const std::uint16_t* run = nullptr;
+};
+constexpr int NINDEX = 8;  // the two tables of each loaded substance, and a caller's own
+
 // Working storage of the routine, one instance for the run. The row numbers
 // are published on every return, so after a failure they carry what the
 // failing call left (or the previous call's values where it set none).
 struct LgrngWork {
   int E = 0, L = 0, LU = 0, H = 0;
+  Indexed IDX[NINDEX];
 };
 LgrngWork LW;
+
+// True when rows 1 to NPTS of column K of A lie in one strictly monotone run
+// of an indexed table.
+bool monotone(const float* A, int LDA, int NPTS, int K) {
+  const auto addr = reinterpret_cast<std::uintptr_t>(A);
+  for (const Indexed& t : LW.IDX) {
+    if (t.run == nullptr || t.ld != LDA) continue;
+    const auto lo = reinterpret_cast<std::uintptr_t>(t.base);
+    const auto n = static_cast<std::uintptr_t>(t.ld) * static_cast<std::uintptr_t>(t.ncol);
+    if (addr < lo || addr >= lo + n * sizeof(float)) continue;
+    const auto off = static_cast<long>((addr - lo) / sizeof(float));
+    const long row = off % t.ld, col = off / t.ld + (K - 1);
+    if (col >= t.ncol || row + NPTS > t.ld) return false;
+    return t.run[col * t.ld + row] >= NPTS;
+  }
+  return false;
+}
 
 void publish() {
   STATUS.E = LW.E;
@@ -108,7 +137,23 @@ void interpolate(bool deriv, float X, float* Yp, int LDA, int M, int NPTS, const
   } else {
     if (X < x(1)) increasing = false;
     if (X > x(1)) increasing = true;
-    for (int I = 2; I <= NPTS; ++I) {
+    // The first row I from 2 on that matches X or lies beyond it. On a
+    // strictly monotone column X - x(I) is monotone in I, so those rows form
+    // the tail of the column, and bisection finds the first of them.
+    const auto hit = [&](int I) {
+      return std::fabs(X - x(I)) < TINY || (increasing ? X < x(I) : X > x(I));
+    };
+    int from = 2;
+    if (NPTS > 8 && monotone(Ap, LDA, NPTS, K)) {
+      int lo = 2, hi = NPTS + 1;
+      while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (hit(mid)) hi = mid;
+        else lo = mid + 1;
+      }
+      from = lo;
+    }
+    for (int I = from; I <= NPTS; ++I) {
       if (std::fabs(X - x(I)) < TINY) {
         LW.E = I;
         LW.L = I < NPTS ? I - 1 : NPTS - 2;
@@ -230,4 +275,25 @@ void LGRNG(const float& X, float* Y, const int& LDA, const int& M, const int& NP
 void LGRNG1(const float& X, float* Y, const int& LDA, const int& M, const int& NPTS,
             const float* A, const int& K, const int& U) {
   interpolate(true, X, Y, LDA, M, NPTS, A, K, U);
+}
+
+void LGRNGX(const float* A, const int& LDA, const int& NCOL, std::uint16_t* RUN) {
+  // Backwards: a run goes on while each row is strictly beyond the one before
+  // in the run's direction (a NaN ends every run).
+  for (int c = 0; c < NCOL; ++c) {
+    const float* x = A + static_cast<std::ptrdiff_t>(c) * LDA;
+    std::uint16_t* run = RUN + static_cast<std::ptrdiff_t>(c) * LDA;
+    int up = 1, down = 1;
+    run[LDA - 1] = 1;
+    for (int r = LDA - 2; r >= 0; --r) {
+      up = x[r + 1] > x[r] ? up + 1 : 1;
+      down = x[r + 1] < x[r] ? down + 1 : 1;
+      run[r] = static_cast<std::uint16_t>(std::min(std::max(up, down), 65535));
+    }
+  }
+  Indexed* slot = nullptr;
+  for (Indexed& t : LW.IDX)
+    if (t.base == A || (slot == nullptr && t.run == nullptr)) slot = &t;
+  if (slot == nullptr) slot = &LW.IDX[NINDEX - 1];
+  *slot = Indexed{A, LDA, NCOL, RUN};
 }

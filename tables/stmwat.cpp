@@ -2,11 +2,13 @@
 // MTHNOL (methanol, METHANOL.BIN). Each reads its file on the first call into
 // its memory area and derives JCRIT and JHGMAX from it, then on every call
 // fills the limits block and hands the row to GRIDEV.
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 #include "dialogue/console.hpp"
@@ -68,6 +70,9 @@ struct Substance {
   LimitsBlock limits{};  // published on every call
   AreaT area{};
   static constexpr int LDISO = AreaT::ldiso, LDSAT = AreaT::ldsat;
+  // Monotone runs of the columns of ISOTAB and SATTAB, for LGRNG's search.
+  std::uint16_t RUNISO[LDISO * 4]{};
+  std::uint16_t RUNSAT[LDSAT * 8]{};
 };
 
 Substance<SteamArea> STEAM{"STMWAT", "STEAM.BIN",
@@ -184,6 +189,8 @@ void derive(Substance<AreaT>& s) {
   s.limits.SFCRIT = SATTAB(s.JCRIT, 5);
   s.limits.PROW2 = SATTAB(2, 1);
   s.limits.PNEXT = SATTAB(s.NSAT - 1, 1);
+  LGRNGX(s.area.ISOTAB, s.LDISO, 4, s.RUNISO);
+  LGRNGX(s.area.SATTAB, s.LDSAT, 8, s.RUNSAT);
 }
 
 template <class AreaT>
@@ -225,6 +232,10 @@ void LDRSET() {
   for (int* flag : {&STEAM.LOADED, &STEAM.USABLE, &METH.LOADED, &METH.USABLE}) *flag = 0;
   STEAM.area = SteamArea{};
   METH.area = MethArea{};
+  std::fill(std::begin(STEAM.RUNISO), std::end(STEAM.RUNISO), 0);
+  std::fill(std::begin(STEAM.RUNSAT), std::end(STEAM.RUNSAT), 0);
+  std::fill(std::begin(METH.RUNISO), std::end(METH.RUNISO), 0);
+  std::fill(std::begin(METH.RUNSAT), std::end(METH.RUNSAT), 0);
   if (CHANNEL != nullptr) std::fclose(CHANNEL);
   CHANNEL = nullptr;
 }

@@ -29,6 +29,10 @@
 #include "props/props.hpp"
 #include "tables/tabset.hpp"
 
+// Lets LGRNG search the tool's copies of the tables as it searches the loaded
+// ones. Weak, so that the tool builds against trees that have no such entry.
+void LGRNGX(const float* A, const int& LDA, const int& NCOL, std::uint16_t* RUN) __attribute__((weak));
+
 namespace {
 
 constexpr std::uint64_t SEED = 0x1967A5E5u;
@@ -76,6 +80,7 @@ struct TabFile {
   int LDISO, LDSAT, NISOPT, NSAT;
   std::vector<float> iso, sat;
   std::vector<std::int32_t> beg, vap;
+  std::vector<std::uint16_t> runiso, runsat;
   float ISO(int i, int j) const { return iso[static_cast<std::size_t>((i - 1) + (j - 1) * LDISO)]; }
   float SAT(int i, int j) const { return sat[static_cast<std::size_t>((i - 1) + (j - 1) * LDSAT)]; }
   int BEG(int j) const { return beg[static_cast<std::size_t>(j - 1)]; }
@@ -97,6 +102,12 @@ struct TabFile {
     for (int J = 1; ok && J <= NSAT; ++J)
       ok = BEG(J) >= 1 && BEG(J) < BEG(J + 1) && BEG(J + 1) <= NISOPT + 1 && VAP(J) >= BEG(J) &&
            VAP(J) <= BEG(J + 1);
+    if (ok && LGRNGX != nullptr) {
+      runiso.resize(iso.size());
+      runsat.resize(sat.size());
+      LGRNGX(iso.data(), LDISO, 4, runiso.data());
+      LGRNGX(sat.data(), LDSAT, 8, runsat.data());
+    }
     JCRIT = NSAT;
     for (int J = 1; J <= NSAT; ++J)
       if (SAT(J, 1) >= pcrit) {
@@ -107,8 +118,8 @@ struct TabFile {
   }
 };
 
-TabFile STEAMF{7500, 200, 7295, 188, {}, {}, {}, {}};
-TabFile METHF{250, 40, 198, 33, {}, {}, {}, {}};
+TabFile STEAMF{7500, 200, 7295, 188, {}, {}, {}, {}, {}, {}};
+TabFile METHF{250, 40, 198, 33, {}, {}, {}, {}, {}, {}};
 
 // A value between a and b: a itself, the midpoint (where the nearest-row and
 // tie rules of the interpolation decide), or a random fraction.
