@@ -43,8 +43,10 @@ bool monotone(const float* A, int LDA, int NPTS, int K) {
     const auto lo = reinterpret_cast<std::uintptr_t>(t.base);
     const auto n = static_cast<std::uintptr_t>(t.ld) * static_cast<std::uintptr_t>(t.ncol);
     if (addr < lo || addr >= lo + n * sizeof(float)) continue;
+    // Windows start in the first column (A names the window's first row).
     const auto off = static_cast<long>((addr - lo) / sizeof(float));
-    const long row = off % t.ld, col = off / t.ld + (K - 1);
+    long row = off, col = K - 1;
+    if (off >= t.ld) row = off % t.ld, col += off / t.ld;
     if (col >= t.ncol || row + NPTS > t.ld) return false;
     return t.run[col * t.ld + row] >= NPTS;
   }
@@ -123,7 +125,10 @@ void interpolate(bool deriv, float X, float* Yp, int LDA, int M, int NPTS, const
   }
   STATUS.SUBSW = 1;
   LW.E = 0;
-  for (int i = 1; i <= M; ++i) Y(i, 1) = Y(i, 2) = 0.0f;
+  // Y is written once, on the way out: zeros where no value or slope is due.
+  const auto zero = [&](int col) {
+    for (int i = 1; i <= M; ++i) Y(i, col) = 0.0f;
+  };
   bool increasing = true;
 
   // Candidate set L..H around X: 3 rows at the ends and at an exact match, else 4.
@@ -179,6 +184,8 @@ void interpolate(bool deriv, float X, float* Yp, int LDA, int M, int NPTS, const
   }
   if (!found) {
     STATUS.SUBSW = 3;
+    zero(1);
+    zero(2);
     publish();
     return;
   }
@@ -188,6 +195,7 @@ void interpolate(bool deriv, float X, float* Yp, int LDA, int M, int NPTS, const
     if (std::fabs(x(J) - x(J - 1)) < TINY || against) {
       // Not a usable set: return the matching row, or else the first candidate row.
       STATUS.SUBSW = 4;
+      zero(2);
       const int r = LW.E != 0 ? LW.E : LW.L;
       for (int i = 1; i <= M; ++i) Y(i, 1) = A(r, i);
       if (LW.E == 0 && K <= M) Y(K, 1) = X;
@@ -206,6 +214,7 @@ void interpolate(bool deriv, float X, float* Yp, int LDA, int M, int NPTS, const
   }
 
   const bool exact = LW.E != 0;
+  if (!deriv) zero(2);
   if (!(exact && !deriv)) {
     const int r[3] = {LW.LU, LW.LU + 1, LW.LU + 2};
     float xs[3], d[3], w[3], den[3], c[3];
