@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -172,8 +173,55 @@ std::string text_field(std::string_view value, int w) {
 
 std::string int_field(long value, int w) { return right(std::to_string(value), w); }
 
+namespace {
+
+// |value| rounded to d decimals by the rule of round_digits, times 10^d, in
+// 64-bit integer arithmetic: a float is m 2^-k exactly (m below 2^24), so the
+// remainder below the last decimal is compared with one half exactly. False
+// where the numbers do not fit (very large or very small values, d above 9).
+bool scaled(float value, int d, std::uint64_t& n) {
+  const float a = std::fabs(value);
+  if (d > 9) return false;
+  if (a == 0.0f) {
+    n = 0;
+    return true;
+  }
+  int e = 0;
+  const float fr = std::frexp(a, &e);
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fr, 24));  // a = m 2^(e-24)
+  std::uint64_t p10 = 1;
+  for (int i = 0; i < d; ++i) p10 *= 10;
+  const std::uint64_t num = m * p10;  // below 2^54
+  const int k = 24 - e;
+  if (k <= 0) {
+    if (k < -9) return false;
+    n = num << -k;
+    return true;
+  }
+  if (k > 63) return false;
+  const std::uint64_t rem = num & ((std::uint64_t{1} << k) - 1);
+  n = (num >> k) + (rem > (std::uint64_t{1} << (k - 1)) ? 1 : 0);
+  return true;
+}
+
+}  // namespace
+
 std::string fixed_field(float value, int w, int d) {
   if (!std::isfinite(value) || d < 0) return asterisks(w);
+  const auto uw = static_cast<std::size_t>(w > 0 ? w : 0);
+  if (std::uint64_t n = 0; scaled(value, d, n)) {
+    std::uint64_t p10 = 1;
+    for (int i = 0; i < d; ++i) p10 *= 10;
+    const std::uint64_t iv = n / p10;
+    const std::string ip = iv == 0 ? std::string() : std::to_string(iv);
+    std::string fp = d > 0 ? std::to_string(n % p10) : std::string();
+    fp.insert(0, static_cast<std::size_t>(d) - fp.size(), '0');
+    const std::string sign = std::signbit(value) && n != 0 ? "-" : "";
+    if (!ip.empty()) return right(sign + ip + "." + fp, w);
+    std::string s = sign + "0." + fp;
+    if (s.size() > uw && d > 0) s = sign + "." + fp;
+    return right(s, w);
+  }
   // The exact decimal expansion of the float: 150 places hold every bit.
   std::array<char, 256> buf{};
   std::snprintf(buf.data(), buf.size(), "%.150f", std::fabs(static_cast<double>(value)));
@@ -189,7 +237,6 @@ std::string fixed_field(float value, int w, int d) {
   ip.erase(0, std::min(ip.find_first_not_of('0'), ip.size()));
   const bool neg = std::signbit(value) && !all_zero(ip + fp);
   const std::string sign = neg ? "-" : "";
-  const auto uw = static_cast<std::size_t>(w > 0 ? w : 0);
   if (!ip.empty()) return right(sign + ip + "." + fp, w);
   // Below one: the leading zero only when the field has room for it.
   std::string s = sign + "0." + fp;

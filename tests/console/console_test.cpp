@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
 #include <limits>
 #include <string>
 
@@ -44,6 +49,53 @@ TEST(FixedField, Cases) {
       {"two degrees Celsius", (212.0f - 32.0f) * 0.5555555f, 7, 2, " 100.00"},
   };
   for (const auto& c : cases) EXPECT_EQ(con::fixed_field(c.value, c.w, c.d), c.shown) << c.name;
+}
+
+// The field against the rule applied to the exact decimal expansion of the
+// float, over values of every size the program shows, exact halves, values
+// that carry into a new digit, subnormals and the largest floats.
+std::string by_expansion(float v, int w, int d) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.160f", std::fabs(static_cast<double>(v)));
+  std::string all(buf);
+  const std::size_t dot = all.find('.');
+  std::string digits = all.substr(0, dot) + all.substr(dot + 1);
+  const std::size_t n = dot + static_cast<std::size_t>(d);
+  const bool up = digits[n] > '5' || (digits[n] == '5' && digits.find_first_not_of('0', n + 1) != std::string::npos);
+  digits.resize(n);
+  for (std::size_t i = n; up && i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      break;
+    }
+    digits[i] = '0';
+    if (i == 0) digits.insert(0, "1");
+  }
+  std::string ip = digits.substr(0, digits.size() - static_cast<std::size_t>(d));
+  const std::string fp = digits.substr(ip.size());
+  ip.erase(0, std::min(ip.find_first_not_of('0'), ip.size()));
+  const bool neg = std::signbit(v) && digits.find_first_not_of('0') != std::string::npos;
+  std::string s = std::string(neg ? "-" : "") + (ip.empty() ? "0" : ip) + "." + fp;
+  if (ip.empty() && static_cast<int>(s.size()) > w && d > 0) s.erase(s.find('0'), 1);
+  if (static_cast<int>(s.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
+  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+}
+
+TEST(FixedField, AgreesWithTheExactExpansion) {
+  std::vector<float> values = {0.125f, 0.375f, 2.5f, 0.05f, 9.9995f, 99999.5f, 1.0e-8f, 1.0e-45f,
+                               3.0e38f, 16777216.0f, 1.0e12f, 0.0f, -0.0f};
+  std::uint32_t bits = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    // Exponents from about 1e-13 to 1e13, both signs.
+    const std::uint32_t e = 84 + (bits >> 8) % 88;
+    values.push_back(std::bit_cast<float>((bits & 0x80000000u) | (e << 23) | (bits * 2654435761u & 0x7FFFFFu)));
+  }
+  for (int k = 1; k < 2000; ++k) values.push_back(static_cast<float>(k) / 8.0f + 0.0625f);  // halves
+  for (const float v : values)
+    for (const int d : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10})
+      for (const int w : {6, 12, 24})
+        ASSERT_EQ(con::fixed_field(v, w, d), by_expansion(v, w, d)) << v << " w=" << w << " d=" << d;
 }
 
 TEST(ExponentField, Cases) {
