@@ -12,11 +12,15 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYDRIX_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build -j$(JOBS)
 
-# Builds everything (the table files included) and starts the program in build/.
-run: build
+# Builds only the program and the table files (installing only what they
+# need) and starts the program in build/, where the tables are.
+run:
+	@scripts/install-deps --run
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYDRIX_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build -j$(JOBS) --target hydrix steam_tables methanol_tables
 	@cd build && ./hydrix
 
 # Builds and runs every test.

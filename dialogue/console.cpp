@@ -1,10 +1,9 @@
 #include "dialogue/console.hpp"
+#include "dialogue/terminal.hpp"
 
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <csignal>
@@ -25,7 +24,6 @@ constexpr Attr seq(const char* s) {
 // Console state: one instance for the run.
 struct ConsoleState {
   bool tty = false;    // standard output is a terminal
-  bool utf8 = false;   // ... whose character set is UTF-8
   bool in_tty = false;
   Hooks hooks;
 };
@@ -56,61 +54,24 @@ void write_all(int fd, const char* p, std::size_t n) {
   }
 }
 
-// Code page 437 frame characters as UTF-8.
-const char* frame_utf8(unsigned char c) {
-  switch (c) {
-    case 0xC9: return "\u2554";
-    case 0xCD: return "\u2550";
-    case 0xBB: return "\u2557";
-    case 0xBA: return "\u2551";
-    case 0xC7: return "\u255F";
-    case 0xC4: return "\u2500";
-    case 0xB6: return "\u2562";
-    case 0xC8: return "\u255A";
-    case 0xBC: return "\u255D";
-    default: return nullptr;
-  }
-}
-
-// Writes statement bytes to standard output. A terminal of today shows NUL as
-// nothing and leaves the cursor in place on ESC[2J, so there NUL becomes a
-// blank cell, ESC[2J also homes the cursor, and the frame characters follow
-// the terminal's character set.
+// Writes statement bytes to standard output; a terminal gets them translated
+// for today's terminals.
 void write_out(std::string_view s) {
   if (s.empty()) return;
   if (!CONST_.tty) {
     write_all(1, s.data(), s.size());
   } else {
-    std::array<char, 8192> out{};
-    std::size_t n = 0;
-    auto add = [&](std::string_view t) {
-      if (n + t.size() > out.size()) {
-        write_all(1, out.data(), n);
-        n = 0;
-      }
-      std::memcpy(out.data() + n, t.data(), t.size());
-      n += t.size();
-    };
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      const auto c = static_cast<unsigned char>(s[i]);
-      if (c == 0) {
-        add(" ");
-      } else if (c == 0x1B && s.substr(i, 4) == "\x1b[2J") {
-        add("\x1b[2J\x1b[H");
-        i += 3;
-      } else if (const char* u = CONST_.utf8 ? frame_utf8(c) : nullptr) {
-        add(u);
-      } else {
-        add(std::string_view(&s[i], 1));
-      }
-    }
-    write_all(1, out.data(), n);
+    std::string out;
+    term::translate(s, out);
+    write_all(1, out.data(), out.size());
   }
   LINE_OPEN = s.back() != '\n';
 }
 
 void on_break(int) {
   static constexpr char msg[] = "\r\nExecution terminated because of CTRL-BREAK\r\n";
+  // A terminal is left with its normal attributes.
+  if (CONST_.tty) (void)!::write(1, term::RESTORE.data(), term::RESTORE.size());
   (void)!::write(2, msg, sizeof msg - 1);
   if (LINE_OPEN) (void)!::write(1, "\r\n", 2);
   ::_exit(254);
@@ -244,6 +205,18 @@ std::string fixed_field(float value, int w, int d) {
   return right(s, w);
 }
 
+std::string fitted_field(float value, int w, int d) {
+  for (int k = d; k >= 0; --k) {
+    const std::string s = fixed_field(value, w, k);
+    if (s.find('*') == std::string::npos) return s;
+  }
+  // The integer part alone, without its point.
+  std::string s = fixed_field(value, w + 1, 0);
+  if (s.find('*') != std::string::npos) return asterisks(w);
+  s.pop_back();
+  return s;
+}
+
 std::string expo_field(float value, int w, int d) {
   if (!std::isfinite(value) || d <= 0) return asterisks(w);
   std::string mant;
@@ -306,6 +279,7 @@ Stmt& Stmt::tab(int col) {
 Stmt& Stmt::text(std::string_view value, int w) { field(text_field(value, w)); return *this; }
 Stmt& Stmt::integer(long v, int w) { field(int_field(v, w)); return *this; }
 Stmt& Stmt::fixed(float v, int w, int d) { field(fixed_field(v, w, d)); return *this; }
+Stmt& Stmt::fitted(float v, int w, int d) { field(fitted_field(v, w, d)); return *this; }
 Stmt& Stmt::expo(float v, int w, int d) { field(expo_field(v, w, d)); return *this; }
 
 void Stmt::put() {
@@ -335,6 +309,7 @@ Rd InLine::read() {
   }
   if (!any) return Rd::END;
   if (len_ > 0 && text_[len_ - 1] == '\r') --len_;
+  if (output_is_terminal() && input_is_terminal()) term::typed(text());
   return Rd::OK;
 }
 
@@ -425,11 +400,7 @@ Rd InLine::fixed(int w, float& v) {
 void init() {
   CONST_.tty = ::isatty(1) == 1;
   CONST_.in_tty = ::isatty(0) == 1;
-  if (CONST_.tty) {
-    std::setlocale(LC_CTYPE, "");
-    const char* cs = nl_langinfo(CODESET);
-    CONST_.utf8 = cs != nullptr && std::strcmp(cs, "UTF-8") == 0;
-  }
+  if (CONST_.tty) term::setup();
   struct sigaction sa {};
   sa.sa_handler = on_break;
   sigemptyset(&sa.sa_mask);
@@ -438,6 +409,7 @@ void init() {
 }
 
 bool input_is_terminal() { return CONST_.hooks.getbyte == nullptr && CONST_.in_tty; }
+bool output_is_terminal() { return CONST_.hooks.put == nullptr && CONST_.tty; }
 
 void set_hooks(const Hooks& hooks) { CONST_.hooks = hooks; }
 
@@ -461,6 +433,7 @@ void pause(std::string_view text) {
   msg += '\0';
   msg += std::to_string(n);
   msg += "\r\n";
+  if (CONST_.tty) write_all(1, term::RESTORE.data(), term::RESTORE.size());
   write_all(2, msg.data(), msg.size());
   if (LINE_OPEN) write_all(1, "\r\n", 2);
   if (CONST_.hooks.quit != nullptr) CONST_.hooks.quit(n);

@@ -40,6 +40,9 @@ std::string int_field(long value, int w);
 // Fixed-point, rounded on the exact decimal expansion of the float; an exact
 // half is rounded towards zero. Asterisks when it does not fit.
 std::string fixed_field(float value, int w, int d);
+// Fixed-point with as many of the d decimals as fit in w columns; asterisks
+// only when the integer part alone does not fit.
+std::string fitted_field(float value, int w, int d);
 // Exponent form: sign, "0.", d significant digits, E, signed two-digit exponent.
 std::string expo_field(float value, int w, int d);
 
@@ -59,6 +62,7 @@ class Stmt {
   Stmt& attr(int k, int w) { return text(con::attr(k), w); }
   Stmt& integer(long v, int w);
   Stmt& fixed(float v, int w, int d);
+  Stmt& fitted(float v, int w, int d);
   Stmt& expo(float v, int w, int d);
   Stmt& emptyline();  // the statement ends with one empty line
   void put();         // write the statement to standard output
@@ -112,5 +116,7 @@ void set_hooks(const Hooks& hooks);
 [[noreturn]] void end_run(int n);
 // True when standard input is a terminal.
 bool input_is_terminal();
+// True when standard output is a terminal (the screens are translated for it).
+bool output_is_terminal();
 
 }  // namespace con

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "derived/derived.hpp"
@@ -17,6 +18,7 @@ using con::Stmt;
 constexpr std::string_view BRIGHT = "\x1b[1;37m";  // computed value
 constexpr std::string_view NORMAL = "\x1b[0;37m";  // given value
 constexpr std::string_view UP2 = "\x1b[2A";
+constexpr std::string_view UP1 = "\x1b[1A";  // at a terminal only
 constexpr std::string_view FWD65 = "\x1b[65C";
 constexpr std::string_view FWD67 = "\x1b[67C";
 constexpr std::string_view FWD17 = "\x1b[17C";
@@ -57,6 +59,7 @@ struct Dialogue {
   int KSAT = 0;  // shown saturation code
   std::array<std::string_view, 7> HILITE{};
   bool LOADED = false;  // loading line shown
+  int ENTCOL = 0;       // column where the next entry is typed; 0: not on a prompt line
 };
 Dialogue DLG;
 
@@ -134,9 +137,38 @@ void prompt(bool first, const Argument& def) {
       .put();
   // Back up to the prompt line, onto the shown default letter.
   Stmt().newline().text(UP2, 5).text(FWD65, 5).put();
+  DLG.ENTCOL = 67;
 }
 
-void reposition_rejected() { Stmt().newline().text(UP2, 4).text(FWD67, 5).put(); }
+void reposition_rejected() {
+  Stmt().newline().text(UP2, 4).text(FWD67, 5).put();
+  DLG.ENTCOL = 68;
+}
+
+// At a terminal the typed entry overwrites the shown default only as far as
+// it goes; once the line is read, the entry field (columns 67 to 79) shows
+// what was typed, or the default when the line left the letter blank. After
+// a refused entry the typing starts in column 68, and the refused letter in
+// column 67 is cleared.
+void show_entry(const con::InLine& line, const Argument& def) {
+  constexpr int FIELD = 67, END = 80;
+  const int col = DLG.ENTCOL;
+  DLG.ENTCOL = 0;
+  if (col == 0 || !con::output_is_terminal() || !con::input_is_terminal()) return;
+  std::string shown(line.text());
+  if (shown.empty() || shown[0] == ' ') {
+    if (col != FIELD) return;  // nothing typed over a refused entry: it stays as it reads
+    shown = std::string(1, def.letter) + con::fixed_field(def.value, 12, 6);
+  }
+  shown.insert(0, static_cast<std::size_t>(col - FIELD), ' ');
+  const auto width = static_cast<std::size_t>(END - FIELD);
+  if (shown.size() > width) return;
+  for (const char c : shown)
+    if (c < ' ' || c > '~') return;
+  shown.resize(width, ' ');
+  Stmt().sameline().lit(UP1).lit("\x1b[" + std::to_string(FIELD - 1) + "C").lit(shown).newline().put();
+}
+
 void reposition_units() { Stmt().newline().text(UP2, 4).text(FWD17, 5).put(); }
 
 // Reads an argument entry: one character, then fixed-point width 11.
@@ -144,6 +176,7 @@ con::Rd read_argument(Argument& arg) {
   con::InLine line;
   const con::Rd rd = line.read();
   if (rd != con::Rd::OK) return rd;
+  show_entry(line, arg);
   arg.letter = line.character();
   return line.fixed(11, arg.value);
 }
@@ -167,7 +200,10 @@ void status_line(int subsw) {
   Stmt().newline().attr(con::YELLOW, 5).put();
 }
 
-void result_block(bool si) {
+// Every value is shown in its field with as many decimals as fit; the Cp
+// sentinel of a state without a finite Cp keeps its plain rendering, so that
+// in SI it shows as asterisks rather than as a number.
+void result_block(bool si, bool cp_sentinel) {
   const Buffer b(DLG.PROPS.data(), 1);
   Stmt().sameline().attr(con::CYAN, 5).put();
   Stmt()
@@ -179,22 +215,23 @@ void result_block(bool si) {
   const auto& hl = DLG.HILITE;
   Stmt()
       .newline()
-      .text(hl[0], 7).blanks(1).fixed(b.at(1, slot::P), 9, 4)
-      .text(hl[1], 7).blanks(1).fixed(b.at(1, slot::T), 7, 2)
-      .text(hl[2], 7).blanks(1).fixed(DLG.V, 10, 5)
-      .text(hl[2], 7).blanks(1).fixed(b.at(1, slot::D), 9, 5)
-      .text(hl[3], 7).blanks(1).fixed(b.at(1, slot::H), 8, 3)
-      .text(hl[4], 7).blanks(1).fixed(b.at(1, slot::S), 8, 5)
-      .text(BRIGHT, 7).blanks(1).fixed(DLG.U, 8, 3)
-      .text(hl[5], 7).blanks(1).fixed(b.at(1, slot::M), 7, 4)
+      .text(hl[0], 7).blanks(1).fitted(b.at(1, slot::P), 9, 4)
+      .text(hl[1], 7).blanks(1).fitted(b.at(1, slot::T), 7, 2)
+      .text(hl[2], 7).blanks(1).fitted(DLG.V, 10, 5)
+      .text(hl[2], 7).blanks(1).fitted(b.at(1, slot::D), 9, 5)
+      .text(hl[3], 7).blanks(1).fitted(b.at(1, slot::H), 8, 3)
+      .text(hl[4], 7).blanks(1).fitted(b.at(1, slot::S), 8, 5)
+      .text(BRIGHT, 7).blanks(1).fitted(DLG.U, 8, 3)
+      .text(hl[5], 7).blanks(1).fitted(b.at(1, slot::M), 7, 4)
       .text(hl[6], 7).blanks(1).integer(DLG.KSAT, 4)
       .attr(con::BOLD, 4).attr(con::CYAN, 5)
       .put();
+  const std::string cp = cp_sentinel ? con::fixed_field(DLG.CP, 8, 3) : con::fitted_field(DLG.CP, 8, 3);
   Stmt()
-      .newline().lit("       Cp= ").attr(con::WHITE, 5).fixed(DLG.CP, 8, 3).attr(con::CYAN, 5)
-      .lit(";     Cv= ").attr(con::WHITE, 5).fixed(DLG.CV, 8, 3).attr(con::CYAN, 5)
-      .lit(si ? " kJ/kg-K" : " Btu/lb-R").lit("   k= ").attr(con::WHITE, 5).fixed(DLG.CK, 7, 3)
-      .attr(con::CYAN, 5).lit(si ? "    PV= " : "  PV= ").attr(con::WHITE, 5).fixed(DLG.PV, 7, 3)
+      .newline().lit("       Cp= ").attr(con::WHITE, 5).lit(cp).attr(con::CYAN, 5)
+      .lit(";     Cv= ").attr(con::WHITE, 5).fitted(DLG.CV, 8, 3).attr(con::CYAN, 5)
+      .lit(si ? " kJ/kg-K" : " Btu/lb-R").lit("   k= ").attr(con::WHITE, 5).fitted(DLG.CK, 7, 3)
+      .attr(con::CYAN, 5).lit(si ? "    PV= " : "  PV= ").attr(con::WHITE, 5).fitted(DLG.PV, 7, 3)
       .attr(con::CYAN, 5).lit(si ? " kJ/kg" : " Btu/lb").attr(con::YELLOW, 5)
       .emptyline()
       .put();
@@ -251,6 +288,7 @@ void evaluate() {
   if (si_out && b.at(1, slot::T) != NOTGIV) b.at(1, slot::T) = (b.at(1, slot::T) - TOFFS) * UNITS.fout(2);
   for (int s = 3; s <= 5; ++s)
     if (b.at(1, s) != NOTGIV) b.at(1, s) *= UNITS.fout(s);
+  const bool cp_sentinel = DLG.CP == CPSENT;
   DLG.U *= UNITS.fout(4);
   DLG.CP *= UNITS.fout(5);
   DLG.CV *= UNITS.fout(5);
@@ -258,7 +296,7 @@ void evaluate() {
   DLG.V = 1.0f / b.at(1, slot::D);
   DLG.KSAT = trunc_code(b.at(1, slot::C));
 
-  result_block(si_out);
+  result_block(si_out, cp_sentinel);
   DLG.U = 0.0f;
   DLG.NEMPTY = 0;
 }
@@ -334,8 +372,15 @@ void HYDRIX() {
         } else if (rd == con::Rd::ERROR) {
           // Read again where the cursor now is.
         } else if (a.letter == ' ') {
-          DLG.ARGS[0] = DLG.DEF1;
-          state = State::SECOND_PROMPT;
+          // The default is checked like a typed entry: a refused entry has
+          // become the default, and must not come back through an empty line.
+          // The starting default a 0.0 names no property and passes.
+          if (acceptable(DLG.DEF1) || (DLG.DEF1.letter == 'a' && DLG.DEF1.value == 0.0f)) {
+            DLG.ARGS[0] = DLG.DEF1;
+            state = State::SECOND_PROMPT;
+          } else {
+            reposition_rejected();
+          }
         } else {
           DLG.DEF1 = a;
           if (acceptable(a)) {

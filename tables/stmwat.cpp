@@ -3,13 +3,17 @@
 // its memory area and derives JCRIT and JHGMAX from it, then on every call
 // fills the limits block and hands the row to GRIDEV.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "dialogue/console.hpp"
 #include "props/props.hpp"
@@ -85,17 +89,38 @@ Substance<MethArea> METH{"MTHNOL", "METHANOL.BIN",
 // The file channel both loaders share; the file stays open after a load.
 std::FILE* CHANNEL = nullptr;
 
-void error_line(std::string_view name, std::string_view what, int ios) {
+// The folder where a table file is looked for: the current directory.
+std::string table_folder() {
+  std::array<char, 4096> dir{};
+  return ::getcwd(dir.data(), dir.size()) != nullptr ? std::string(dir.data()) : std::string(".");
+}
+
+template <class AreaT>
+void error_line(const Substance<AreaT>& s, std::string_view what, int ios) {
   con::Stmt()
       .newline()
       .lit("In ")
-      .lit(name)
+      .lit(s.name)
       .lit(": Error in ")
       .lit(what)
       .lit(" the properties file; (")
       .integer(ios, 4)
       .lit(").")
       .put();
+  // At a terminal the next line would overwrite this one: it stays, with the
+  // file and its folder named, and what follows starts on a new line.
+  if (con::output_is_terminal())
+    con::Stmt()
+        .newline()
+        .lit("In ")
+        .lit(s.name)
+        .lit(": ")
+        .lit(s.file)
+        .lit(what == "opening" ? " was looked for in " : " was read from ")
+        .lit(table_folder())
+        .lit(".")
+        .newline()
+        .put();
 }
 
 template <class T>
@@ -129,7 +154,7 @@ bool load(Substance<AreaT>& s) {
     CHANNEL = nullptr;
     if (rc != 0) {
       s.IOSTAT = errno;
-      error_line(s.name, "opening", s.IOSTAT);
+      error_line(s, "opening", s.IOSTAT);
       return false;
     }
   }
@@ -137,7 +162,7 @@ bool load(Substance<AreaT>& s) {
   CHANNEL = std::fopen(s.file, "rb");
   if (CHANNEL == nullptr) {
     s.IOSTAT = errno;
-    error_line(s.name, "opening", s.IOSTAT);
+    error_line(s, "opening", s.IOSTAT);
     return false;
   }
   auto* bytes = reinterpret_cast<unsigned char*>(&s.area);
@@ -148,7 +173,7 @@ bool load(Substance<AreaT>& s) {
       got = std::fread(bytes + static_cast<std::size_t>(r - 1) * RECLEN, 1, RECLEN, CHANNEL);
     if (got != RECLEN) {
       s.IOSTAT = std::ferror(CHANNEL) && errno != 0 ? errno : IOS_END;
-      error_line(s.name, "reading", s.IOSTAT);
+      error_line(s, "reading", s.IOSTAT);
       return false;
     }
   }
@@ -159,7 +184,7 @@ bool load(Substance<AreaT>& s) {
   s.IOSTAT = 0;
   if (!indices_valid(s)) {
     s.IOSTAT = IOS_BADIDX;
-    error_line(s.name, "reading", s.IOSTAT);
+    error_line(s, "reading", s.IOSTAT);
     return false;
   }
   return true;

@@ -98,6 +98,24 @@ TEST(FixedField, AgreesWithTheExactExpansion) {
         ASSERT_EQ(con::fixed_field(v, w, d), by_expansion(v, w, d)) << v << " w=" << w << " d=" << d;
 }
 
+// Result values keep their field: decimals give way before asterisks do.
+TEST(FittedField, Cases) {
+  const FixedCase cases[] = {
+      {"fits as it is", 530.1f, 9, 4, " 530.1000"},
+      {"10000 kPa drops one decimal", 10000.0f, 9, 4, "10000.000"},
+      {"34473.7 kPa", 34473.7f, 9, 4, "34473.699"},
+      {"1000 kg/m3 drops one decimal", 1000.0f, 9, 5, "1000.0000"},
+      {"rounding carries into a new digit", 9999.99999f, 9, 5, "10000.000"},
+      {"down to the point", 12345678.0f, 9, 4, "12345678."},
+      {"integer part without the point", 123456792.0f, 9, 4, "123456792"},
+      {"negative", -12345.5f, 9, 4, "-12345.50"},
+      {"integer part too wide", 1.0e10f, 9, 4, "*********"},
+      {"Cp of 41868 kJ/kg-K", 9999.999f * 4.1868f, 8, 3, "41868.00"},
+      {"infinity", std::numeric_limits<float>::infinity(), 9, 5, "*********"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(con::fitted_field(c.value, c.w, c.d), c.shown) << c.name;
+}
+
 TEST(ExponentField, Cases) {
   const FixedCase cases[] = {
       {"example", 123.4567f, 13, 6, " 0.123457E+03"},
