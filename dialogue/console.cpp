@@ -191,7 +191,7 @@ std::string fixed_field(float value, int w, int d) {
   std::string digits(all.substr(0, dot));
   const std::size_t nint = digits.size();
   digits += all.substr(dot + 1);
-  if (round_digits(digits, nint + static_cast<std::size_t>(d))) digits.insert(0, "1");
+  if (round_digits(digits, nint + static_cast<std::size_t>(d))) digits.insert(digits.begin(), '1');
   const std::size_t ni = digits.size() - static_cast<std::size_t>(d);
   std::string ip = digits.substr(0, ni);
   const std::string fp = digits.substr(ni);
@@ -226,10 +226,12 @@ std::string expo_field(float value, int w, int d) {
     std::snprintf(buf.data(), buf.size(), "%.160e", std::fabs(static_cast<double>(value)));
     const std::string_view all(buf.data());
     const std::size_t e = all.find('e');
-    mant = std::string(all.substr(0, 1)) + std::string(all.substr(2, e - 2));
+    if (e == std::string_view::npos || e < 2) return asterisks(w);  // never: %e writes d.ddde+xx
+    mant.assign(1, all[0]);
+    mant.append(all.data() + 2, e - 2);
     exp10 = std::atoi(buf.data() + e + 1) + 1;  // value = 0.mant x 10^exp10
     if (round_digits(mant, static_cast<std::size_t>(d))) {
-      mant.insert(0, "1");
+      mant.insert(mant.begin(), '1');
       mant.resize(static_cast<std::size_t>(d));
       ++exp10;
     }

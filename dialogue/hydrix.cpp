@@ -158,7 +158,8 @@ void show_entry(const con::InLine& line, const Argument& def) {
   std::string shown(line.text());
   if (shown.empty() || shown[0] == ' ') {
     if (col != FIELD) return;  // nothing typed over a refused entry: it stays as it reads
-    shown = std::string(1, def.letter) + con::fixed_field(def.value, 12, 6);
+    shown.assign(1, def.letter);
+    shown += con::fixed_field(def.value, 12, 6);
   }
   shown.insert(0, static_cast<std::size_t>(col - FIELD), ' ');
   const auto width = static_cast<std::size_t>(END - FIELD);
