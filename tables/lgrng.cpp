@@ -47,7 +47,7 @@ bool monotone(const float* A, int LDA, int NPTS, int K) {
     const auto off = static_cast<long>((addr - lo) / sizeof(float));
     long row = off, col = K - 1;
     if (off >= t.ld) row = off % t.ld, col += off / t.ld;
-    if (col >= t.ncol || row + NPTS > t.ld) return false;
+    if (col < 0 || col >= t.ncol || row + NPTS > t.ld) return false;
     return t.run[col * t.ld + row] >= NPTS;
   }
   return false;
