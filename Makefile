@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test sanitize bench accuracy fuzz clean
+.PHONY: all deps build run test sanitize bench accuracy fuzz clean install package
 
 all: build
 
@@ -33,17 +33,19 @@ sanitize: deps
 	@cmake --build build-asan -j$(JOBS)
 	@cd build-asan && ctest --output-on-failure -j$(JOBS)
 
-# Cost of one property call per argument pair, beside the IFC-67 formulation:
-# a Release (-O3) build of its own in build-bench. BENCH_CPU=n pins the run
-# to one core; BENCH_REPS=3 reports the median of three runs.
+# Cost of one property call per argument pair, beside the IFC-67 formulation;
+# then the calculator end to end on a million rows. A Release (-O3) build of
+# its own in build-bench. BENCH_CPU=n pins the runs to one core; BENCH_REPS=3
+# reports the median of three runs.
 BENCH_CPU ?=
 BENCH_REPS ?= 1
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" \
 	  -DHYDRIX_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build build-bench -j$(JOBS) --target bench_props steam_tables
+	@cmake --build build-bench -j$(JOBS) --target bench_props calc_bench steam_tables
 	@cd build-bench && $(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) ./bench/bench_props \
 	  --benchmark_min_time=0.1 --benchmark_repetitions=$(BENCH_REPS)
+	@cd build-bench && $(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) ./bench/calc_bench
 
 # Errors of every argument pair against the IFC-67 formulation (N states).
 N ?= 2000
@@ -51,7 +53,7 @@ accuracy: build
 	@cd build && ./bench/accuracy $(N)
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-bench build-fuzz build-pkg
 
 # libFuzzer targets, built with clang; FUZZ_RUNS runs of each.
 FUZZ_RUNS ?= 2000
@@ -60,3 +62,20 @@ fuzz: deps
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build-fuzz -j$(JOBS)
 	@scripts/fuzz build-fuzz $(FUZZ_RUNS)
+
+# Installs hydrix, hydrix-calc, the table files (PREFIX/share/hydrix), the man
+# pages, the header, the library, its CMake package config and pkg-config file
+# under PREFIX; DESTDIR stages the install elsewhere. The programs look for the
+# table files in PREFIX/share/hydrix when they are not in the current folder.
+PREFIX ?= /usr/local
+install: deps
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build -j$(JOBS)
+	@DESTDIR="$(DESTDIR)" cmake --install build
+
+# The Debian package of the same files under /usr, built in build-pkg/.
+package: deps
+	@cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DHYDRIX_TESTS=OFF \
+	  $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-pkg -j$(JOBS)
+	@cd build-pkg && cpack -G DEB

@@ -13,12 +13,13 @@
 
 #include "bench/reference.hpp"
 #include "dialogue/console.hpp"
+#include "generator/steam/ifc67.hpp"
 #include "props/props.hpp"
 
 namespace {
 
-enum Region { LIQUID, VAPOUR, MOISTURE, NEARCRIT, ABOVE, NREGION };
-const char* const REGION_NAME[NREGION] = {"liquid", "vapour", "moisture", "near-critical", "above Pc"};
+enum Region { LIQUID, VAPOUR, MOISTURE, NEARCRIT, ABOVE, EDGES, NREGION };
+const char* const REGION_NAME[NREGION] = {"liquid", "vapour", "moisture", "near-critical", "above Pc", "edges"};
 
 struct Pair {
   const char* name;
@@ -51,6 +52,8 @@ struct Key {
 };
 
 std::map<Key, Bucket> BUCKETS;
+
+double tsat(double P) { return ifc67::K_to_F(ifc67::Ts_p(ifc67::psia_to_Pa(P))); }
 
 void discard(int, const char*, std::size_t) {}
 int no_input() { return -1; }
@@ -123,11 +126,46 @@ int main(int argc, char** argv) {
     const double M = 0.02 + 0.96 * unit(rng);
     const ref::Point m = ref::at_PM(Pm, M);
     const int mregion = (Pm >= 2900 && m.T >= 650) ? NEARCRIT : MOISTURE;
-    for (const Pair& pr : {PM, TM, PD, PH, PS, TD, TH, TS}) ask(pr, mregion, m, M);
+    for (const Pair& pr : {PM, TM, PD, PH, PS, TD, TH, TS, DH, DS, HS}) ask(pr, mregion, m, M);
+  }
+
+  // States at the edges of the range, from a generator of their own: 0.05 to
+  // 5 F either side of the saturation line (0.2-2800 psia), the hot end
+  // 1460-1500 F, the 0.12 and 5000 psia isobars, and cold liquid 32.5-80 F.
+  std::mt19937_64 erng(19670102);
+  std::uniform_real_distribution<double> elogp(std::log(0.2), std::log(2800.0));
+  for (int i = 0; i < n; ++i) {
+    double P = 0, T = 0;
+    switch (i % 4) {
+      case 0: {
+        P = std::exp(elogp(erng));
+        const double d = 0.05 + 4.95 * unit(erng);
+        T = tsat(P) + (unit(erng) < 0.5 ? -d : d);
+        break;
+      }
+      case 1:
+        P = std::exp(logp(erng));
+        T = 1460.0 + 40.0 * unit(erng);
+        break;
+      case 2:
+        P = unit(erng) < 0.5 ? 0.12 : 5000.0;
+        T = temp(erng);
+        break;
+      default:
+        P = std::exp(logp(erng));
+        T = 32.5 + 47.5 * unit(erng);
+        if (P < 3208.2 && T >= tsat(P)) T = 32.5 + (tsat(P) - 32.5) * unit(erng);
+        break;
+    }
+    const ref::Point s = ref::at_PT(P, T);
+    for (const Pair& pr : {PT, PD, PH, PS}) ask(pr, EDGES, s, 0);
+    if (ref::vapour_side(P, T))
+      for (const Pair& pr : {TD, TH, TS, DH, DS, HS}) ask(pr, EDGES, s, 0);
   }
 
   std::printf("%d random states (seed 19670101; one in ten inside the near-critical box) and as\n", n);
-  std::printf("many saturated mixtures.\n");
+  std::printf("many saturated mixtures; as many states at the edges (0.05-5 F from saturation,\n");
+  std::printf("1460-1500 F, the 0.12 and 5000 psia isobars, cold liquid 32.5-80 F).\n");
   std::printf("Errors: P and D in %%, T in F, H in Btu/lb, S in Btu/lb-R; max / 99th percentile.\n\n");
   std::printf("Worst at: the state (psia, F) of the largest error in H for P,T, in P for the\n");
   std::printf("pairs with T, in T for the others.\n\n");

@@ -107,12 +107,19 @@ void PRPSHP(const int& KSUB, float* PROPS, float& CP) {
 
   for (int j = 1; j <= 3; ++j) {
     const auto i = static_cast<std::size_t>(j - 1);
-    PRPINZ(w.BUF.data(), j, NROWS);
-    buf.at(j, slot::P) = w.PP[i];
-    buf.at(j, slot::T) = w.TT[i];
-    buf.at(j, slot::C) = w.CC[i];
-    PRPRTY(KSUB, w.BUF.data(), j, NROWS, ISI);
-    w.ST[i] = STATUS.SUBSW;
+    for (int moves = 0;; ++moves) {
+      PRPINZ(w.BUF.data(), j, NROWS);
+      buf.at(j, slot::P) = w.PP[i];
+      buf.at(j, slot::T) = w.TT[i];
+      buf.at(j, slot::C) = w.CC[i];
+      PRPRTY(KSUB, w.BUF.data(), j, NROWS, ISI);
+      w.ST[i] = STATUS.SUBSW;
+      // An end point that the tables refuse (on a boundary they resolve only
+      // to their own rounding, or just beyond it) moves halfway towards the
+      // middle one, so that the slope is taken one-sided rather than lost.
+      if (w.ST[i] == 1 || j == 2 || w.CC[i] != 0.0f || moves == derived::NMOVES) break;
+      w.TT[i] = (w.TT[i] + w.TT[1]) / 2.0f;
+    }
     w.A(j, 1) = buf.at(j, slot::T);
     w.A(j, 2) = buf.at(j, slot::H);
   }

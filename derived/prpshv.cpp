@@ -171,13 +171,19 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
 
   for (int j = 1; j <= 3; ++j) {
     const auto i = static_cast<std::size_t>(j - 1);
-    PRPINZ(w.BUF.data(), j, NROWS);
-    buf.at(j, slot::D) = w.DD[i];
-    buf.at(j, slot::T) = w.TT[i];
-    buf.at(j, slot::P) = w.PP[i];
-    buf.at(j, slot::C) = w.CC[i];
-    PRPRTY(KSUB, w.BUF.data(), j, NROWS, ISI);
-    w.ST[i] = STATUS.SUBSW;
+    for (int moves = 0;; ++moves) {
+      PRPINZ(w.BUF.data(), j, NROWS);
+      buf.at(j, slot::D) = w.DD[i];
+      buf.at(j, slot::T) = w.TT[i];
+      buf.at(j, slot::P) = w.PP[i];
+      buf.at(j, slot::C) = w.CC[i];
+      PRPRTY(KSUB, w.BUF.data(), j, NROWS, ISI);
+      w.ST[i] = STATUS.SUBSW;
+      // A refused end point moves halfway towards the middle one, as for Cp.
+      if (w.ST[i] == 1 || j == 2 || w.CC[i] != 0.0f || moves == derived::NMOVES) break;
+      if (w.TT[i] >= 0.0f) w.TT[i] = (w.TT[i] + w.TT[1]) / 2.0f;
+      else w.PP[i] = (w.PP[i] + w.PP[1]) / 2.0f;
+    }
     w.A(j, 1) = buf.at(j, slot::T);
     w.A(j, 2) = buf.at(j, slot::H) - (buf.at(j, slot::P) * IN2FT2) / (buf.at(j, slot::D) * FTLBTU);
   }

@@ -19,6 +19,8 @@ inline constexpr float THIGH = 1500.0f;
 // the isochores take the wider DTCV.
 inline constexpr float DTCP = 5.0f;
 inline constexpr float DTCV = 10.0f;
+// Times a refused end point of a slope moves halfway towards the middle one.
+inline constexpr int NMOVES = 4;
 
 // A REAL (R, C) array, 1-based and column-major like every array handed to LGRNG1.
 template <int R, int C>

@@ -1,7 +1,9 @@
 // GRIDEV: evaluates one property vector of a tabulated substance from its
 // table set, on the saturation line, in the moisture region, and along and
 // across the isobars in the single-phase regions (the isobar interpolation).
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "dialogue/console.hpp"
@@ -31,6 +33,7 @@ struct GridevWork {
   std::array<float, 25> CTBL{};  // collected points (5, 5): P, T, D, H, S
   std::array<float, 20> ETBL{};  // end rows of the window's isobars (4, 5)
   int NPT = 0;                   // points collected
+  bool WARM = false;             // densities near the maximum: the warmer twin
   int ROWS = 0, ROW1 = 0, NN = 0;
   int J = 0, JL = 0, JH = 0;
   int ITRACE = 0;  // interpolation trace: LGRNG's diagnostic switch
@@ -60,13 +63,68 @@ void append_vapour() { append(y(1), y(2), y(6), y(7), y(8)); }
 
 // Largest density of isobar J's liquid part: water is densest near 39 F, not
 // at the 32 F end.
-float densest(const Set& t, int J) {
+int densest_row(const Set& t, int J) {
   const int r0 = t.BEG(J);
   const int r1 = t.VAP(J) > r0 ? t.VAP(J) - 1 : r0;
-  float d = t.ISO(r0, 2);
+  int m = r0;
   for (int r = r0 + 1; r <= r1; ++r)
-    if (t.ISO(r, 2) > d) d = t.ISO(r, 2);
-  return d;
+    if (t.ISO(r, 2) > t.ISO(m, 2)) m = r;
+  return m;
+}
+float densest(const Set& t, int J) { return t.ISO(densest_row(t, J), 2); }
+
+// A density between that of the cold end and the maximum belongs to two
+// states of the isobar, one each side of the maximum.
+bool two_states(const Set& t, int J, float xL) {
+  const int r0 = t.BEG(J);
+  return densest_row(t, J) > r0 && xL >= t.ISO(r0, 2) && xL <= densest(t, J);
+}
+
+// T, D, H, S into `into` where the density of isobar J's liquid part is xL,
+// by the forward interpolation D(T) between the coldest pair of neighbouring
+// rows whose densities bracket xL, solved by bisection. Near water's density
+// maximum D(T) is flat and folds back, so the inverse parabola T(D) through
+// three rows can run outside them, below 32 F included.
+bool liquid_density(const Set& t, int J, float xL, float* into, bool warm) {
+  const int r0 = t.BEG(J), r1 = t.VAP(J) - 1;
+  if (r1 - r0 < 2) return false;
+  for (int r = warm ? densest_row(t, J) : r0; r < r1; ++r) {
+    const float da = t.ISO(r, 2), db = t.ISO(r + 1, 2);
+    if (!(std::min(da, db) <= xL && xL <= std::max(da, db))) continue;
+    const Table rows = t.ISO.from(std::clamp(r - 1, r0, r1 - 2));
+    float lo = t.ISO(r, 1), hi = t.ISO(r + 1, 1);
+    const bool rises = db > da;
+    for (int it = 0; it < 40 && hi - lo > 1e-4f; ++it) {
+      const float mid = 0.5f * (lo + hi);
+      look(mid, into, 4, 3, rows, 1);
+      if (!ok()) return false;
+      ((into[1] < xL) == rises ? lo : hi) = mid;
+    }
+    look(0.5f * (lo + hi), into, 4, 3, rows, 1);
+    if (!ok()) return false;
+    into[1] = xL;
+    return true;
+  }
+  return false;
+}
+
+// Along the liquid part of isobar J at slot L = xL into `into` (T, D, H, S).
+// A density that belongs to two states of the isobar is solved on the branch
+// the collection chose; a temperature from a density below the cold end, or,
+// around a density maximum inside the part (water near 39 F), outside the
+// rows it came from, is found again from the forward interpolation.
+bool liquid_along(const Set& t, int J, int L, float xL, float* into, const char* where) {
+  const int r0 = t.BEG(J);
+  if (L == 3 && two_states(t, J, xL)) return liquid_density(t, J, xL, into, G.WARM);
+  look(xL, into, 4, t.VAP(J) - r0, t.ISO.from(r0), L - 1);
+  trace(where);
+  if (L != 3) return ok();
+  if (ok() && into[0] >= t.ISO(r0, 1)) {
+    const int u = r0 + STATUS.LU - 1;
+    if (!(t.ISO(r0 + 1, 2) > t.ISO(r0, 2)) || u > r0 + 3) return true;
+    if (into[0] >= t.ISO(u, 1) && into[0] <= t.ISO(u + 2, 1)) return true;
+  }
+  return liquid_density(t, J, xL, into, G.WARM);
 }
 
 // The state on the isotherm at one end of the isobars (the hot end of their
@@ -84,6 +142,50 @@ bool end_point(const Set& t, bool hot, int L, float xL) {
   look(xL, G.W.data(), 5, n, Table(G.ETBL.data(), 4), L);
   trace(hot ? "In GRIDEV @ 2260." : "In GRIDEV @ 1710.");
   return ok();
+}
+
+
+// The end point just appended closes the collection above P. When it lands
+// at or below P the given value lies beyond the isobars' end at P itself:
+// within the table's error of that end it is taken as on it, and the end
+// state at P, with the given value, replaces the point.
+void close_at_end(const Set& t, bool hot, float P, int L, float xL) {
+  const Grid C = ctbl();
+  if (G.NPT == 0 || C(G.NPT, 1) > P) return;
+  if (!end_point(t, hot, 1, P)) return;
+  if (!(std::fabs(w(L) - xL) <= edge_tolerance(L, xL))) return;
+  w(L) = xL;
+  for (int c = 1; c <= 5; ++c) C(G.NPT, c) = w(c);
+}
+
+// The state at P on the saturation line (the division above the critical
+// pressure), on the given side, carrying the given value xL of slot L, into W.
+bool line_point(const Set& t, bool liquid, float P, int L, float xL) {
+  std::array<float, 16> Z{};
+  if (P >= t.SAT(t.JCRIT, 1)) look(P, Z.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 1);
+  else look(P, Z.data(), 8, t.JCRIT, t.SAT, 1);
+  if (!ok()) return false;
+  w(1) = P;
+  w(2) = Z[1];
+  for (int s = 3; s <= 5; ++s) w(s) = liquid ? Z[static_cast<std::size_t>(s - 1)] : Z[static_cast<std::size_t>(s + 2)];
+  w(L) = xL;
+  return true;
+}
+
+// A saturation or division point stands in where an isobar does not reach
+// the value: first, below P, or last, above it. The line's temperature and
+// pressure columns are not exact inverses of each other, so within the
+// table's resolution of the line the point can come out on the wrong side of
+// P, and the cross-isobar look-up could not bracket P. The state is then on
+// the line at P within that resolution: that state, with the given value,
+// replaces the point.
+void keep_side(const Set& t, bool liquid, float P, int L, float xL) {
+  if (G.NPT == 0) return;
+  const Grid C = ctbl();
+  const float p = C(G.NPT, 1);
+  if (G.NPT == 1 ? p < P : p > P) return;
+  if (!line_point(t, liquid, P, L, xL)) return;
+  for (int c = 1; c <= 5; ++c) C(G.NPT, c) = w(c);
 }
 
 void diagnostics(float P, float xL) {
@@ -114,7 +216,7 @@ void diagnostics(float P, float xL) {
 
 // Liquid side: collects the points of slot L = xL on the isobars of the window.
 // Returns false on failure.
-bool collect_liquid(const Set& t, int L, float xL) {
+bool collect_liquid(const Set& t, float P, int L, float xL) {
   for (G.J = G.JL; G.J <= G.JH; ++G.J) {
     const int J = G.J;
     const bool reached = L == 3 ? xL >= t.SAT(J, 3) : xL <= t.SAT(J, L);
@@ -125,12 +227,13 @@ bool collect_liquid(const Set& t, int L, float xL) {
         // Within a fraction of a degree of 32 F the next isobar may start above
         // the value (H and S of cold water rise with pressure): close the
         // collection with the point on the cold-end isotherm.
-        if (G.NPT < 3 && L != 3 && end_point(t, false, L, xL)) append_w();
+        if (G.NPT < 3 && L != 3 && end_point(t, false, L, xL)) {
+          append_w();
+          close_at_end(t, false, P, L, xL);
+        }
         break;
       }
-      look(xL, G.W.data() + 1, 4, t.VAP(J) - t.BEG(J), t.ISO.from(t.BEG(J)), L - 1);
-      trace("In GRIDEV @ 1700.");
-      if (ok()) {
+      if (liquid_along(t, J, L, xL, G.W.data() + 1, "In GRIDEV @ 1700.")) {
         w(1) = t.SAT(J, 1);
         append_w();
         continue;
@@ -145,7 +248,10 @@ bool collect_liquid(const Set& t, int L, float xL) {
       // given density closes the collection.
       look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 3);
       trace("In GRIDEV @ 1728.");
-      if (ok()) append_w();
+      if (ok()) {
+        append_w();
+        keep_side(t, true, P, L, xL);
+      }
       break;
     }
     if (L == 3 ? xL >= t.SAT(t.JCRIT, 3) : xL <= t.SAT(t.JCRIT, L)) {
@@ -157,13 +263,16 @@ bool collect_liquid(const Set& t, int L, float xL) {
       look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), L);
       trace("In GRIDEV @ 1728.");
     }
-    if (ok()) append_w();
+    if (ok()) {
+      append_w();
+      keep_side(t, true, P, L, xL);
+    }
   }
   return true;
 }
 
 // Vapour side: as the liquid side, from the saturated-vapour end of each isobar.
-bool collect_vapour(const Set& t, int L, float xL) {
+bool collect_vapour(const Set& t, float P, int L, float xL) {
   for (G.J = G.JL; G.J <= G.JH; ++G.J) {
     const int J = G.J;
     const bool reached = L == 3 ? xL <= t.SAT(J, 6) : L == 2 ? xL >= t.SAT(J, 2) : xL >= t.SAT(J, L + 3);
@@ -174,7 +283,10 @@ bool collect_vapour(const Set& t, int L, float xL) {
         // Near the hot end the next isobar may end before the value: close the
         // collection with the point on the hot-end isotherm, as the saturated
         // vapour closes it at the other end.
-        if (G.NPT < 3 && end_point(t, true, L, xL)) append_w();
+        if (G.NPT < 3 && end_point(t, true, L, xL)) {
+          append_w();
+          close_at_end(t, true, P, L, xL);
+        }
         break;
       }
       look(xL, G.W.data() + 1, 4, t.BEG(J + 1) - t.VAP(J), t.ISO.from(t.VAP(J)), L - 1);
@@ -193,38 +305,58 @@ bool collect_vapour(const Set& t, int L, float xL) {
       if (G.NPT > 0) continue;
       look(xL, G.Y.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 6);
       trace("In GRIDEV @ 2390.");
-      if (ok()) append_vapour();
+      if (ok()) {
+        append_vapour();
+        keep_side(t, false, P, L, xL);
+      }
       continue;
     }
     if (J > t.JCRIT) {
       look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), L);
       trace("In GRIDEV @ 2390.");
-      if (ok()) append_w();
+      if (ok()) {
+        append_w();
+        keep_side(t, false, P, L, xL);
+      }
       break;
     }
-    if (L == 4 && J > t.JHGMAX) {
+    // Above the pressure of the Hg maximum the saturated vapour with the
+    // given H lies on the falling branch, the maximum's own isobar included.
+    if (L == 4 && (J > t.JHGMAX || (J == t.JHGMAX && P > t.SAT(J, 1)))) {
       if (G.NPT > 0) continue;
       look(xL, G.Y.data(), 8, t.JCRIT - t.JHGMAX + 1, t.SAT.from(t.JHGMAX), 7);
       trace("In GRIDEV @ 2310.");
-      if (ok()) append_vapour();
+      if (ok()) {
+        append_vapour();
+        keep_side(t, false, P, L, xL);
+      }
       continue;
     }
     if (L == 4) {
       look(xL, G.Y.data(), 8, t.JHGMAX, t.SAT, 7);
       trace("In GRIDEV @ 2280.");
-      if (ok()) append_vapour();
+      if (ok()) {
+        append_vapour();
+        keep_side(t, false, P, L, xL);
+      }
       break;
     }
     if (L == 2) {
       look(xL, G.Y.data(), 8, t.JCRIT, t.SAT, 2);
       trace("In GRIDEV @ 2330.");
-      if (ok()) append_vapour();
+      if (ok()) {
+        append_vapour();
+        keep_side(t, false, P, L, xL);
+      }
       break;
     }
     if (G.NPT > 0) continue;
     look(xL, G.Y.data(), 8, t.JCRIT, t.SAT, L + 3);
     trace("In GRIDEV @ 2350.");
-    if (ok()) append_vapour();
+    if (ok()) {
+      append_vapour();
+      keep_side(t, false, P, L, xL);
+    }
   }
   return true;
 }
@@ -241,14 +373,30 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
   if (JE < 0 || JE > t.NSAT || G.JL < 1 || G.JH > t.NSAT || G.JH - G.JL < 1 || G.JH - G.JL > 3)
     return false;
 
+  // Near water's density maximum a density belongs to a colder and a warmer
+  // state of each isobar. The points across the isobars must all be the
+  // same twin: the colder one, unless an isobar of the window has only the
+  // warmer one (the density is below that of its 32 F water or of its
+  // saturated liquid).
+  G.WARM = false;
+  if (liquid && L == 3) {
+    for (int J = JE != 0 ? JE : G.JL; J <= (JE != 0 ? JE : G.JH); ++J) {
+      const int r0 = t.BEG(J);
+      // (An isobar that does not reach the density contributes the saturated
+      // liquid, warmer than the maximum on every isobar of the table.)
+      if (densest_row(t, J) > r0 && xL <= densest(t, J) && (xL < t.ISO(r0, 2) || xL < t.SAT(J, 3)))
+        G.WARM = true;
+    }
+  }
+
   if (JE != 0) {
     if (liquid) {
-      look(xL, G.Y.data() + 1, 4, t.VAP(JE) - t.BEG(JE), t.ISO.from(t.BEG(JE)), L - 1);
-      trace("In GRIDEV @ 1900.");
-    } else {
-      look(xL, G.Y.data() + 1, 4, t.BEG(JE + 1) - t.VAP(JE), t.ISO.from(t.VAP(JE)), L - 1);
-      trace("In GRIDEV @ 3060.");
+      const bool found = liquid_along(t, JE, L, xL, G.Y.data() + 1, "In GRIDEV @ 1900.");
+      y(1) = P;
+      return found;
     }
+    look(xL, G.Y.data() + 1, 4, t.BEG(JE + 1) - t.VAP(JE), t.ISO.from(t.VAP(JE)), L - 1);
+    trace("In GRIDEV @ 3060.");
     y(1) = P;
     return ok();
   }
@@ -269,8 +417,8 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
   }
 
   G.NPT = 0;
-  if (!(liquid ? collect_liquid(t, L, xL) : collect_vapour(t, L, xL))) return false;
-  if (G.NPT < 3) return false;
+  if (!(liquid ? collect_liquid(t, P, L, xL) : collect_vapour(t, P, L, xL))) return false;
+  if (G.NPT < 2) return false;
 
   // Two points at the same pressure (a substitute on a tabulated isobar).
   const Grid C = ctbl();
@@ -285,11 +433,85 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
     G.NN = 0;
   }
   diagnostics(P, xL);
-  if (G.ROWS < 3) return false;
+  if (G.ROWS < 2) return false;
 
-  look(P, G.Y.data(), 5, G.ROWS, Table(G.CTBL.data(), 5).from(G.ROW1), 1);
-  trace("In GRIDEV @ 7200.");
-  return ok();
+  if (G.ROWS == 2) {
+    // At the edges of the table (between the two lowest isobars next to the
+    // saturation line, between the two highest next to the division) only two
+    // points exist: the straight line between them, where they lie within 15 %
+    // of each other in pressure.
+    const int a = G.ROW1, b = G.ROW1 + 1;
+    const float pa = C(a, 1), pb = C(b, 1);
+    const float plo = std::min(pa, pb), phi = std::max(pa, pb);
+    if (!(plo <= P && P <= phi && phi <= 1.15f * plo) || pa == pb) return false;
+    const float f = (P - pa) / (pb - pa);
+    for (int c = 2; c <= 5; ++c) y(c) = C(a, c) + f * (C(b, c) - C(a, c));
+    y(1) = P;
+    STATUS.SUBSW = 1;
+  } else {
+    look(P, G.Y.data(), 5, G.ROWS, Table(G.CTBL.data(), 5).from(G.ROW1), 1);
+    trace("In GRIDEV @ 7200.");
+    if (!ok()) return false;
+  }
+  // Never a temperature beyond the ends of the isobars the points came from
+  float tlo = t.ISO(t.BEG(G.JL), 1), thi = t.ISO(t.BEG(G.JL + 1) - 1, 1);
+  for (int J = G.JL + 1; J <= G.JH; ++J) {
+    tlo = std::min(tlo, t.ISO(t.BEG(J), 1));
+    thi = std::max(thi, t.ISO(t.BEG(J + 1) - 1, 1));
+  }
+  // (Points that all carry the given temperature interpolate to it within
+  // rounding.)
+  constexpr float ROUND = 1e-3f;
+  if (!(y(2) >= tlo - ROUND && y(2) <= thi + ROUND)) return false;
+  y(2) = std::clamp(y(2), tlo, thi);
+  y(L) = xL;  // every point carries it
+  return true;
+}
+
+// Quality (vapour mass fraction) that gives the mixture slot s the value x on
+// the saturation row Z (8 columns); for density on specific volumes.
+float quality(const float* Z, int s, float x) {
+  const auto z = [&](int c) { return Z[static_cast<std::size_t>(c - 1)]; };
+  if (s == 3) return (1.0f / z(3) - 1.0f / x) / (1.0f / z(3) - 1.0f / z(6));
+  return (x - z(s)) / (z(s + 3) - z(s));
+}
+
+// Wet steam by two properties without pressure (H,S; D,H; D,S): on the
+// saturation line both give the same quality, one equation in the pressure.
+// Its root is bracketed between neighbouring SATTAB rows and found by
+// bisection on the saturation-line look-up; the saturation row at the root
+// is left in Y. False when no row pair brackets a root with the quality in
+// 0..1: the state is not wet.
+bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
+  std::array<float, 16> Z{};
+  const auto g = [&](const float* row) { return quality(row, a, xa) - quality(row, b, xb); };
+  const auto row_at = [&](int J) {
+    for (int c = 1; c <= 8; ++c) Z[static_cast<std::size_t>(c - 1)] = t.SAT(J, c);
+    return g(Z.data());
+  };
+  float glo = row_at(1);
+  for (int J = 1; J + 1 < t.JCRIT; ++J) {  // the critical row has no quality
+    const float ghi = row_at(J + 1);
+    if ((glo <= 0.0f) == (ghi <= 0.0f) && glo != 0.0f) {
+      glo = ghi;
+      continue;
+    }
+    float plo = t.SAT(J, 1), phi = t.SAT(J + 1, 1);
+    const bool rising = ghi > glo;
+    for (int it = 0; it < 40; ++it) {
+      const float pm = 0.5f * (plo + phi);
+      if (pm <= plo || pm >= phi) break;
+      look(pm, G.Y.data(), 8, t.JCRIT, t.SAT, 1);
+      if (!ok()) return false;
+      ((g(G.Y.data()) < 0.0f) == rising ? plo : phi) = pm;
+    }
+    look(0.5f * (plo + phi), G.Y.data(), 8, t.JCRIT, t.SAT, 1);
+    if (!ok()) return false;
+    x = quality(G.Y.data(), a, xa);
+    if (x >= 0.0f && x <= 1.0f) return true;
+    glo = ghi;
+  }
+  return false;
 }
 
 // Write-out: the state in Y (with the vapour columns for saturated vapour).
@@ -393,7 +615,24 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
 
   const auto fail = [] { STATUS.SUBSW = 6; };
   const auto done = [&](bool vapour) { finish(b, IROW, ISI, vapour); };
+  // Wet steam by H,S, D,H or D,S: the mixture at the pressure where both
+  // give the same quality, written as the moisture mixing writes it.
+  const auto wet = [&] {
+    if (CASE != 0 || F < 3 || L < 3) return false;
+    float x = 0.0f;
+    if (!wet_pressure(t, F, xF, L, xL, x)) return false;
+    y(3) = 1.0f / y(3);
+    y(6) = 1.0f / y(6);
+    for (int s = 3; s <= 5; ++s) y(s) = y(s) - x * (y(s) - y(s + 3));
+    y(3) = 1.0f / y(3);
+    y(F) = xF;
+    y(L) = xL;
+    G.XM = 1.0f - x;
+    done(false);
+    return true;
+  };
   const auto handover = [&] {
+    if (wet()) return;
     if (G.F > G.L) std::swap(G.F, G.L);
     G.XM = 0.0f;
     PRPPVR(G.GIVEN.data(), G.F, G.L, G.Y.data(), ISOTAB, SATTAB, ISOBEG, ISOVAP, LDISO, LDSAT,
@@ -483,7 +722,6 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
     }
     if (xL > y(L + 3)) return side(false);
     if (CASE == 5) return fail();
-    if (F == 2 && L == 4 && xL < 600.0f) return fail();
     if (CASE == 1) return fail();
     G.WMIX = xL;
     mixing();
@@ -508,6 +746,9 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
   if (F != 3) {
     if (xF < SAT(1, F)) return fail();
     if (xF < SAT(JCRIT, F)) return F <= 2 ? saturation() : liquid_line();
+    // The critical point itself, by P or T with either code, or by S as liquid.
+    if (xF == SAT(JCRIT, F) && (F <= 2 ? CASE == 2 || CASE == 4 : F == 5 && CASE == 2))
+      return F <= 2 ? saturation() : liquid_line();
     if (F == 4 || CASE == 2) return fail();
     if (F <= 2) return continuation();
     // F = 5: an entropy at or above the critical-point Sf.

@@ -5,6 +5,7 @@
 // the second given property.
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "dialogue/console.hpp"
 #include "props/props.hpp"
@@ -20,6 +21,9 @@ struct PrppvrWork {
   std::array<float, NPTMAX * 5> PTS{};  // point list (5, 5): one state per row, P T D H S
   int NPT = 0;                          // states in the point list
   std::array<float, 8 * 2> YW{};        // result area (8, 2) of the interpolations
+  std::array<float, NPTMAX * 5> ENDS{};  // hot ends of the window's isobars, P T D H S
+  int NEND = 0;                          // rows in ENDS
+  bool HOT = false;                      // the collection ended at the hot end
 };
 PrppvrWork PW;
 
@@ -108,6 +112,45 @@ void place(const Tabs& t, int j, int& j0, int& j1) {
   }
 }
 
+// The state whose first given property is gf on the isotherm through the
+// hot ends of the window's isobars (T, H and S of the hot end fall with
+// pressure), appended to the point list when the window holds it.
+void hot_end(const Tabs& t, int f, float gf, int j0, int j1) {
+  std::array<float, NPTMAX * 5>& e = PW.ENDS;
+  const Grid E(e.data(), NPTMAX);
+  int& n = PW.NEND;
+  n = 0;
+  for (int j = j0; j <= j1; ++j) {
+    int r0 = 0, rE = 0;
+    if (!t.vapour(j, r0, rE)) return;
+    ++n;
+    E(n, 1) = t.sat(j, 1);
+    for (int c = 1; c <= 4; ++c) E(n, c + 1) = t.iso(rE, c);
+  }
+  PW.HOT = true;
+  LGRNG(gf, PW.YW.data(), NPTMAX, 5, n, e.data(), f, 0);
+  if (STATUS.SUBSW != 1) return;
+  append(yw(1), yw(2), yw(3), yw(4), yw(5));
+}
+
+
+// The collection ended at the isobars' hot end and the list does not hold
+// the state: it lies beyond the hot end by no more than the table's error
+// when the state on the hot-end isotherm where the second property has its
+// given value has the first property within the table's error of its own.
+// (At low pressure H hardly changes along that isotherm, so it cannot place
+// a state by H.)
+bool at_hot_end(int f, float gf, int l, float gl, float* RESULT) {
+  if (!PW.HOT) return false;
+  LGRNG(gl, PW.YW.data(), NPTMAX, 5, PW.NEND, PW.ENDS.data(), l, 0);
+  if (STATUS.SUBSW != 1) return false;
+  if (!(std::fabs(yw(f) - gf) <= edge_tolerance(f, gf))) return false;
+  for (int c = 1; c <= 5; ++c) RESULT[c - 1] = yw(c);
+  RESULT[f - 1] = gf;
+  RESULT[l - 1] = gl;
+  return true;
+}
+
 // Collects the states with the given first property on the isobars of the
 // window; an isobar whose vapour part starts above the value stands for the
 // saturated vapour with that value, taken once for a run of such isobars.
@@ -116,6 +159,7 @@ bool collect(const Tabs& t, int f, float gf, float gl, int& j0, int& j1) {
   bool shifted = false;
   for (int pass = 0; pass < 2; ++pass) {  // once more after the shift to the critical row
     PW.NPT = 0;
+    PW.HOT = false;
     bool satpt = false;
     bool restart = false;
     for (int j = j0; j <= j1; ++j) {
@@ -129,7 +173,11 @@ bool collect(const Tabs& t, int f, float gf, float gl, int& j0, int& j1) {
         continue;
       }
       // A long isobar that ends below the value: so do all those above it.
-      if (c == Cross::ENDS_LOW && rE - r0 > 4) break;
+      // The state on the isotherm of the isobars' hot end closes the list.
+      if (c == Cross::ENDS_LOW && rE - r0 > 4) {
+        if (PW.NPT > 0 && f != 2) hot_end(t, f, gf, j0, j1);
+        break;
+      }
       if (satpt) continue;
       satpt = true;
       // Above the critical row the vapour columns no longer follow the
@@ -225,6 +273,33 @@ Eval evaluate(int l, float gl, float* RESULT) {
     }
   }
   return Eval::FAIL;
+}
+
+// The given second property beyond the state collected on the lowest (or
+// highest) isobar of the table, by no more than the table's own error: the
+// state is taken as on that isobar.
+bool at_edge(const Tabs& t, bool lowest, int l, float gl, float* RESULT) {
+  const Grid pts = points();
+  const int k = lowest ? 1 : PW.NPT;
+  if (k < 1 || pts(k, 1) != t.sat(lowest ? 1 : t.nsat, 1)) return false;
+  const float v = pts(k, l);
+  if (!(std::fabs(v - gl) <= edge_tolerance(l, gl))) return false;
+  for (int c = 1; c <= 5; ++c) RESULT[c - 1] = pts(k, c);
+  RESULT[l - 1] = gl;
+  return true;
+}
+
+// A result: the given properties as given, and a temperature that the
+// interpolation's rounding took past the hot end brought back onto it.
+void settle(const Tabs& t, int f, float gf, int l, float gl, float* RESULT) {
+  RESULT[f - 1] = gf;
+  RESULT[l - 1] = gl;
+  const float thi = t.iso(t.nisopt, 1);
+  if (RESULT[1] > thi) {
+    if (!(RESULT[1] <= thi + 1e-3f)) return fail();
+    RESULT[1] = thi;
+  }
+  STATUS.SUBSW = 1;
 }
 
 }  // namespace
@@ -364,11 +439,17 @@ void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOT
     if (!collect(t, f, gf, gl, j0, j1)) return fail();
     const Eval e = evaluate(l, gl, RESULT);
     if (e == Eval::DONE) {
-      STATUS.SUBSW = 1;
-      return;
+      return settle(t, f, gf, l, gl, RESULT);
     }
+    if (e != Eval::DOWN && at_hot_end(f, gf, l, gl, RESULT)) return settle(t, f, gf, l, gl, RESULT);
     if (e == Eval::FAIL) return fail();
     if ((e == Eval::UP && last == Eval::DOWN) || (e == Eval::DOWN && last == Eval::UP)) {
+      return fail();
+    }
+    if ((e == Eval::DOWN && j0 <= 1) || (e == Eval::UP && j1 >= t.nsat)) {
+      if (at_edge(t, e == Eval::DOWN, l, gl, RESULT)) {
+        return settle(t, f, gf, l, gl, RESULT);
+      }
       return fail();
     }
     last = e;

@@ -17,6 +17,7 @@
 
 #include "dialogue/console.hpp"
 #include "props/props.hpp"
+#include "tables/datadir.hpp"
 #include "tables/limits.hpp"
 #include "tables/loaders.hpp"
 #include "tables/tabset.hpp"
@@ -158,8 +159,7 @@ bool load(Substance<AreaT>& s) {
       return false;
     }
   }
-  errno = 0;
-  CHANNEL = std::fopen(s.file, "rb");
+  CHANNEL = open_table(s.file);
   if (CHANNEL == nullptr) {
     s.IOSTAT = errno;
     error_line(s, "opening", s.IOSTAT);

@@ -47,6 +47,19 @@ inline void append_point(const Grid& pts, int& n, int cap, float p, float t, flo
   pts(n, 5) = s;
 }
 
+// How far a given value of slot s (T, D, H or S) may lie beyond the table's
+// edge (its lowest or highest isobar, its 32 F or 1500 F end) and still be
+// taken as on it: the table's own largest interpolation error away from the
+// critical point (D relative to the value x). A temperature is never beyond.
+inline float edge_tolerance(int s, float x) {
+  switch (s) {
+    case 3: return 2e-3f * x;
+    case 4: return 0.35f;
+    case 5: return 3.5e-4f;
+    default: return 0.0f;
+  }
+}
+
 // Read-only view of an INTEGER vector (ISOBEG, ISOVAP), 1-based.
 class IntVec {
  public:

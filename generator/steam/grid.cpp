@@ -31,12 +31,14 @@ bool relaxed(const Targets& tol, double P, double T) {
   return P >= 2900 + mp && P <= 3600 - mp && T >= 650 + mt && T <= 800 - mt;
 }
 
-// A function sampled on a fine grid: values (already divided by their tolerance)
-// and a tag; differences are only taken across samples of equal tag, so that the
-// steps between subregions and phases do not count as curvature.
+// Functions sampled on a fine grid: values, each divided by its tolerance or else
+// weighted by w (the inverse of a tolerance that varies along the grid), and a tag;
+// differences are only taken across samples of equal tag, so that the steps between
+// subregions and phases do not count as curvature.
 struct Sample {
   std::vector<double> f;
   int tag;
+  std::vector<double> w = {};
 };
 
 // Node density on the fine grid x from the third divided differences of every
@@ -55,7 +57,8 @@ std::vector<double> density(const std::vector<double>& x, const std::vector<Samp
         const double d2a = (dd(i + 1, i + 2) - dd(i, i + 1)) / (x[i + 2] - x[i]);
         const double d2b = (dd(i + 2, i + 3) - dd(i + 1, i + 2)) / (x[i + 3] - x[i + 1]);
         const double d3 = 6 * (d2b - d2a) / (x[i + 3] - x[i]);
-        r = std::max(r, std::cbrt(std::fabs(d3) / 16));
+        const double w = s[i].w.empty() ? 1.0 : 0.5 * (s[i + 1].w[k] + s[i + 2].w[k]);
+        r = std::max(r, std::cbrt(std::fabs(d3) * w / 16));
       }
       if (extra) r = std::max(r, extra(i));
     }
@@ -161,7 +164,6 @@ std::vector<double> design_pressures(const Targets& tol, int& jcrit) {
 
   // A density for a target box times wider is box^(1/3) times smaller.
   auto relax = [&](double p, double t) { return relaxed(tol, p, t) ? std::cbrt(1 / tol.box) : 1.0; };
-  auto scaled = [&](const English& e) { return std::vector<double>{e.H / tol.H, e.S / tol.S, std::log(e.D) / tol.D}; };
 
   auto range_density = [&](const std::vector<double>& x, bool above) {
     std::vector<double> rho(x.size(), 0.0);
@@ -184,7 +186,18 @@ std::vector<double> design_pressures(const Targets& tol, int& jcrit) {
       for (double p : x) {
         const English e = english_PT(p, t);
         const bool liquid = p < Pc ? t < K_to_F(Ts_p(psia_to_Pa(p))) : false;
-        iso.push_back({scaled(e), e.sub + (liquid ? 10 : 0)});
+        // Across the isobars the evaluator interpolates H, S and D at a given
+        // temperature (D's error counts relative), and in vapour the temperature at a
+        // given H, S or D, which errs by about the error of H, S or D divided by its
+        // rate along the isobar: Cp, Cp / T and, near enough, D / T.
+        const double TR = e.T + 459.67;
+        std::vector<double> f = {e.H, e.S, e.D};
+        std::vector<double> w = {1 / tol.H, 1 / tol.S, 1 / (e.D * tol.D)};
+        if (!liquid) {
+          f.insert(f.end(), {e.H, e.S, e.D});
+          w.insert(w.end(), {1 / (e.Cp * tol.TofH), TR / (e.Cp * tol.TofS), TR / (e.D * tol.TofD_vapour)});
+        }
+        iso.push_back({f, e.sub + (liquid ? 10 : 0), w});
       }
       r = density(x, iso, 1e6);
       for (std::size_t i = 0; i < x.size(); ++i) rho[i] = std::max(rho[i], r[i] * relax(x[i], t));
@@ -195,7 +208,7 @@ std::vector<double> design_pressures(const Targets& tol, int& jcrit) {
   const std::vector<double> ca = cumulative(xa, rho_a), cb = cumulative(xb, rho_b);
 
   // NSAT rows: 0.12 .. P_last_sat, then the critical row Pc .. 5000.
-  std::vector<Range> r = {{ca.back(), 1}, {cb.back(), 1}};
+  std::vector<Range> r = {{ca.back(), 1}, {tol.above_isobars * cb.back(), 1}};
   allocate(r, NSAT - 2);
   std::vector<double> P = equidistribute(xa, ca, r[0].n);
   std::vector<double> pb = equidistribute(xb, cb, r[1].n);
@@ -231,26 +244,34 @@ PartPlan plan_part(double P, bool liquid, double Ta, double Tb, const Targets& t
   const Ends ends = isobar_ends(P);
   const Side side = part_side(P, liquid);
   std::vector<Sample> s;
-  std::vector<double> D;
+  std::vector<double> col[3];  // D, H, S
   for (std::size_t i = 0; i < plan.x.size(); ++i) {
     const double t = plan.x[i];
     const bool end = liquid ? i + 1 == plan.x.size() : i == 0;
     const English e = end ? (liquid ? ends.liquid : ends.vapour) : english_PT(P, t, side);
     s.push_back({{e.H / tol.H, e.S / tol.S, std::log(e.D) / tol.D}, e.sub});
-    D.push_back(e.D);
+    col[0].push_back(e.D), col[1].push_back(e.H), col[2].push_back(e.S);
   }
-  // Temperature from density along the isobar, T(D): its error is about
-  // h^3 |3 D''^2 / D'^2 - D''' / D'| / 16, which grows without bound where the
-  // density has its maximum near 39 F; the cap on rho keeps that from swallowing the budget.
+  // Temperature looked up from a property g along the isobar, T(g): its error is
+  // about h^3 |3 g''^2 / g'^2 - g''' / g'| / 16. From density it grows without bound
+  // where the density has its maximum near 39 F; the cap on rho keeps that from
+  // swallowing the budget. In vapour T(D) goes like 1/D, and T(H) and T(S) are asked
+  // to a tighter target than H and S give.
   const auto& x = plan.x;
+  const double tolT[3] = {liquid ? tol.TofD : tol.TofD_vapour, tol.TofH, tol.TofS};
   auto inverse = [&](std::size_t i) {
-    auto d1 = [&](std::size_t k) { return (D[k + 1] - D[k]) / (x[k + 1] - x[k]); };
-    const double d2a = 2 * (d1(i + 1) - d1(i)) / (x[i + 2] - x[i]);
-    const double d2b = 2 * (d1(i + 2) - d1(i + 1)) / (x[i + 3] - x[i + 1]);
-    const double d3 = 3 * (d2b - d2a) / (x[i + 3] - x[i]);
-    const double slope = std::max(std::fabs(d1(i + 1)), 1e-6);
-    const double d2 = 0.5 * (d2a + d2b);
-    return std::min(max_inverse, std::cbrt(std::fabs(3 * d2 * d2 / (slope * slope) - d3 / slope) / 16 / tol.TofD));
+    double r = 0;
+    for (int k = 0; k < (liquid ? 1 : 3); ++k) {
+      const std::vector<double>& g = col[k];
+      auto d1 = [&](std::size_t m) { return (g[m + 1] - g[m]) / (x[m + 1] - x[m]); };
+      const double d2a = 2 * (d1(i + 1) - d1(i)) / (x[i + 2] - x[i]);
+      const double d2b = 2 * (d1(i + 2) - d1(i + 1)) / (x[i + 3] - x[i + 1]);
+      const double d3 = 3 * (d2b - d2a) / (x[i + 3] - x[i]);
+      const double slope = std::max(std::fabs(d1(i + 1)), 1e-12);
+      const double d2 = 0.5 * (d2a + d2b);
+      r = std::max(r, std::cbrt(std::fabs(3 * d2 * d2 / (slope * slope) - d3 / slope) / 16 / tolT[k]));
+    }
+    return liquid ? std::min(max_inverse, r) : r;
   };
   std::vector<double> rho = density(plan.x, s, max_rho, inverse);
   for (std::size_t i = 0; i < x.size(); ++i)
@@ -299,7 +320,8 @@ Design design_grid(const Targets& tol) {
     const double Tend = isobar_ends(P[j]).liquid.T;
     for (bool liquid : {true, false}) {
       plans.push_back(liquid ? plan_part(P[j], true, Tlow, Tend, tol) : plan_part(P[j], false, Tend, Thigh, tol));
-      if (j != twin) ranges.push_back({plans.back().c.back(), plans.back().min_nodes - 1, j == crit ? 2 : 1});
+      const double share = (liquid ? tol.liquid : 1.0) * (P[j] >= Pc ? tol.above : 1.0);
+      if (j != twin) ranges.push_back({share * plans.back().c.back(), plans.back().min_nodes - 1, j == crit ? 2 : 1});
     }
   }
   allocate(ranges, NISOPT - static_cast<int>(plans.size()));

@@ -16,6 +16,7 @@ Fake FAKE;
 void Fake::reset() {
   calls.clear();
   fail_call = 0;
+  fail_from = 0;
   hscale = 1.0;
   STATUS = StatusBlock{};
   LIMITS = LimitsBlock{PC, static_cast<float>(dg(tsat(PC))), SC, PROW2, PNEXT};
@@ -116,7 +117,8 @@ void PRPRTY(const int&, float* PROPS, const int& IROW, const int& NROWS, const i
     const double pp = out[0], tt = out[1];
     ok = ok && pp >= 0.1199 && pp <= 5000.0 && tt >= 32.0 && tt <= 1500.0;
   }
-  if (static_cast<int>(FAKE.calls.size()) == FAKE.fail_call) ok = false;
+  const int n = static_cast<int>(FAKE.calls.size());
+  if (n == FAKE.fail_call || (FAKE.fail_from > 0 && n >= FAKE.fail_from)) ok = false;
   if (!ok) {
     STATUS.SUBSW = 6;
     return;

@@ -39,6 +39,7 @@ struct Call {
 struct Fake {
   std::vector<Call> calls;
   int fail_call = 0;       // this request (counted from 1) returns status 6
+  int fail_from = 0;       // this request and every later one return status 6
   double hscale = 1.0;     // multiplies the temperature dependence of H and U
   void reset();
 };

@@ -179,6 +179,28 @@ TEST_F(Placement, CpSentinel) {
   EXPECT_EQ(CPSENT, std::nextafter(10000.0f, 0.0f));
 }
 
+// An end point that the tables refuse moves halfway towards the middle one,
+// up to NMOVES times: a slope from the points inside, or the sentinel when
+// every move is refused.
+TEST_F(Placement, CpEndPointMovesInside) {
+  model::FAKE.reset();
+  model::FAKE.fail_call = 4;  // the third point
+  auto st = at_pt(100.0, 400.0);
+  float cp = 0.0f;
+  PRPSHP(0, st.data(), cp);
+  EXPECT_EQ(model::FAKE.calls.size(), 5u);
+  EXPECT_NEAR(model::FAKE.calls[4].in[1], 402.5f, 1e-4);
+  EXPECT_GT(cp, 0.0f);
+  EXPECT_LT(cp, CPSENT);
+
+  model::FAKE.reset();
+  model::FAKE.fail_from = 4;
+  st = at_pt(100.0, 400.0);
+  PRPSHP(0, st.data(), cp);
+  EXPECT_EQ(model::FAKE.calls.size(), static_cast<std::size_t>(4 + derived::NMOVES));
+  EXPECT_EQ(cp, CPSENT);
+}
+
 // The diagnostic blocks, behind DIAGSW, end in a pause.
 TEST_F(Placement, CpDiagnostics) {
   auto st = at_pt(100.0, 400.0);
@@ -321,6 +343,7 @@ TEST_F(Placement, CvSentinelAndBelowTheTables) {
     double hscale;
     std::size_t calls;
     float cv;
+    int fail_from = 0;
   };
   auto wet = at_pt(100.0, 70.0);
   wet[5] = 0.5f;
@@ -331,17 +354,26 @@ TEST_F(Placement, CvSentinelAndBelowTheTables) {
       {"at the critical pressure, nothing evaluated", at_pt(3000.0, 800.0), 0, 1.0, 0, CPSENT},
       {"density below the tables", thin, 0, 1.0, 1, 0.0f},
       {"energy falling with temperature", at_pt(1000.0, 200.0), 0, -1.0, 6, CPSENT},
-      {"a point outside the tables", at_pt(1000.0, 200.0), 6, 1.0, 6, CPSENT},
+      // A refused end point moves halfway towards the middle one: one more
+      // request, and a slope; refused wherever it moves, the sentinel.
+      {"a point refused once", at_pt(1000.0, 200.0), 6, 1.0, 7, -1.0f},
+      {"a point refused wherever it moves", at_pt(1000.0, 200.0), 0, 1.0, 6 + derived::NMOVES, CPSENT, 6},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     model::FAKE.reset();
     model::FAKE.fail_call = k.fail_call;
+    model::FAKE.fail_from = k.fail_from;
     model::FAKE.hscale = k.hscale;
     auto st = k.state;
     float cv = 1.0f;
     PRPSHV(0, st.data(), cv);
-    EXPECT_EQ(cv, k.cv);
+    if (k.cv < 0.0f) {  // a finite slope
+      EXPECT_GT(cv, 0.0f);
+      EXPECT_LT(cv, CPSENT);
+    } else {
+      EXPECT_EQ(cv, k.cv);
+    }
     EXPECT_EQ(model::FAKE.calls.size(), k.calls);
   }
 }

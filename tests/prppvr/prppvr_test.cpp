@@ -176,44 +176,32 @@ TEST(Prppvr, ExactTablePoint) {
   }
 }
 
-// Near the hot end only the lowest isobars reach a large H: the states there
-// lie beyond what the isobars around them hold, and are refused rather than
-// answered with the one state collected.
-TEST(Prppvr, OnePointIsNoAnswer) {
-  // H = 1399.2 is reached at 800 F on the 10 psia isobar only.
-  const double h = 1399.2;
-  for (const double p : {12.0, 16.0}) {
-    const double t = (h - 1000.0 + 0.05 * p) / 0.5;  // beyond 800 F but for p < 16
+// Near the hot end only the lowest isobars reach a large H: H = 1399.2 is
+// reached at 800 F on the 10 psia isobar only, 1398.7 on the 10 and 20 psia
+// isobars. The state on the isotherm through the isobars' hot ends closes the
+// list, so the states below 800 F between them are answered; one beyond the
+// hot end is refused and nothing is written.
+TEST(Prppvr, NearTheHotEnd) {
+  const auto t_at = [](double h, double p) { return (h - 1000.0 + 0.05 * p) / 0.5; };
+  struct Case {
+    double h, p;
+  };
+  for (const Case& c : {Case{1399.2, 12.0}, Case{1399.2, 15.0}, Case{1398.7, 15.0}, Case{1398.7, 25.0}}) {
+    const double t = t_at(c.h, c.p);
+    ASSERT_LE(t, 800.0);
     for (const int L : {3, 5}) {
-      const Answer a = solve(table(), L == 3 ? 3 : 4, L == 3 ? 4 : 5,
-                             L == 3 ? fx::D(p, t) : h, L == 3 ? h : fx::S(p, t));
-      EXPECT_EQ(a.subsw, 6) << p << " psia, L " << L;
-      for (float v : a.r) EXPECT_EQ(v, UNSET) << p << " psia, L " << L;
+      const Answer a = solve(table(), L == 3 ? 3 : 4, L == 3 ? 4 : 5, L == 3 ? fx::D(c.p, t) : c.h,
+                             L == 3 ? c.h : fx::S(c.p, t));
+      ASSERT_EQ(a.subsw, 1) << c.h << " at " << c.p << " psia, L " << L;
+      EXPECT_NEAR(a.r[0], c.p, 1e-2) << c.h << " at " << c.p << " psia, L " << L;
+      EXPECT_NEAR(a.r[1], t, 1e-2) << c.h << " at " << c.p << " psia, L " << L;
     }
   }
-}
-
-// H = 1398.7 is reached at 800 F on the 10 and 20 psia isobars only: two
-// states, joined by a straight line in the second property.
-TEST(Prppvr, TwoPoints) {
-  const double h = 1398.7;
-  const auto t_at = [&](double p) { return (h - 1000.0 + 0.05 * p) / 0.5; };
-  {
-    const double p = 15.0, t = t_at(p);
-    const Answer a = solve(table(), 4, 5, h, fx::S(p, t));
-    ASSERT_EQ(a.subsw, 1);
-    EXPECT_NEAR(a.r[0], p, 1e-3);
-    EXPECT_NEAR(a.r[1], t, 1e-3);
-    EXPECT_NEAR(STATUS.WORK, 0.5f, 1e-4);
-  }
-  // At 25 psia the line through the two states would be extrapolated: no
-  // window holds the state, and nothing is written.
-  {
-    const double p = 25.0, t = t_at(p);
-    const Answer a = solve(table(), 4, 5, h, fx::S(p, t));
-    EXPECT_EQ(a.subsw, 6);
-    for (float v : a.r) EXPECT_EQ(v, UNSET);
-  }
+  const double p = 12.0, h = 1401.0;
+  ASSERT_GT(t_at(h, p), 800.5);
+  const Answer a = solve(table(), 4, 5, h, fx::S(p, 800.0) + 0.01);
+  EXPECT_EQ(a.subsw, 6);
+  for (float v : a.r) EXPECT_EQ(v, UNSET);
 }
 
 // Vapour of S = 2.0125 just below the critical row: the window 5..9 needs the

@@ -251,7 +251,7 @@ TEST(SteamPairs, StatesOfTheMendedFaults) {
       {"D,H with H just above the Hg maximum", 3, 383.8325, 440.8799, true},
       {"H,S with H just above the Hg maximum", 5, 383.8325, 440.8799, true},
       {"T,H where isobars lie closer than the tables resolve", 1, 3232.421, 1051.602, true},
-      {"D,S on the lowest isobar near 1500 F: one state collected", 4, 0.121, 1461.7, false},
+      {"D,S on the lowest isobar near 1500 F: the hot-end state closes the list", 4, 0.121, 1461.7, true},
   };
   for (const auto& c : cases) {
     const Pair& pr = PAIRS[c.pair];
@@ -312,3 +312,35 @@ TEST(SteamPairs, ThroughTheDialogue) {
 }
 
 }  // namespace
+
+// Superheated vapour by pressure and one of D, H, S: the temperature found.
+// In thin vapour T goes like 1/D along an isobar, so T from P,D needs the
+// hot end of every isobar spaced for it, not only for H and S.
+TEST(SteamPairs, VapourTemperatureFromPressureWithDensityEnthalpyEntropy) {
+  double worst[3] = {0, 0, 0};
+  int asked = 0, refused = 0;  // the edges of the table refuse some (see the mended faults)
+  for (double lp = std::log(0.125); lp < std::log(3150.0); lp += 0.23) {
+    const double P = std::exp(lp);
+    for (double T = tsat(P) + 3.0; T <= 1497.0; T += 23.0) {
+      if (P >= 2900.0 && T <= 800.0) continue;  // the near-critical box
+      const auto e = ifc67::english_PT(P, T);
+      for (int s = 3; s <= 5; ++s) {
+        const Answer a = ask(1, static_cast<float>(P), s, static_cast<float>(get(e, s)));
+        ++asked;
+        if (a.subsw != 1) {
+          ++refused;
+          continue;
+        }
+        worst[s - 3] = std::max(worst[s - 3], std::fabs(a.T - T));
+      }
+    }
+  }
+  std::printf("vapour T from P,D %.3f F, P,H %.3f F, P,S %.3f F at worst; %d of %d refused\n", worst[0], worst[1],
+              worst[2], refused, asked);
+  EXPECT_LE(refused, asked / 50);
+  EXPECT_LT(worst[0], 0.5);
+  EXPECT_LT(worst[1], 0.11);
+  // P,S at its worst: the hot end between the two lowest isobars (0.125 psia,
+  // 1492.7 F), where only two points exist and a straight line joins them.
+  EXPECT_LT(worst[2], 0.11);
+}

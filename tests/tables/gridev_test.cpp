@@ -63,7 +63,6 @@ TEST(Gridev, StatusChecksInOrder) {
       {"H alone with code 2", {N, N, N, 300, N, N, 2}, 6},
       {"H alone at or above the critical Hf", {N, N, N, hl(400, 300), N, N, 1}, 6},
       {"D alone denser than any saturated liquid", {N, N, 61.5f, N, N, N, 1}, 6},
-      {"T,H in the moisture region below 600", {N, 200, N, 599.0f, N, N, 0}, 6},
       {"single P above the critical pressure", {500, N, N, N, N, N, 1}, 6},
       {"P and T above the last isobar's end", {250, 810, N, N, N, N, 0}, 6},
       {"T below the coldest point of an exact isobar", {200, 35, N, N, N, N, 0}, 6},
@@ -148,11 +147,22 @@ TEST(Gridev, MoistureMixing) {
   r = eval({P, N, D, N, N, N, 0});
   expect_state("P,D", r, {P, T, D, (1 - x) * Hf + x * Hg, (1 - x) * Sf + x * Sg, 1 - x, 0}, 1e-5f);
   EXPECT_EQ(r[2], D);
-  // T,H: 600.0 exactly mixes.
-  r = eval({N, T, N, 600.0f, N, N, 0});
-  EXPECT_EQ(STATUS.SUBSW, 1);
-  EXPECT_NEAR(r[5], (Hg - 600.0f) / (Hg - Hf), 1e-6f);
-  EXPECT_EQ(r[0], P);
+  // T,H mixes at any H between Hf and Hg, below 600 Btu/lb too.
+  for (const float h : {600.0f, Hf + 1.0f}) {
+    r = eval({N, T, N, h, N, N, 0});
+    EXPECT_EQ(STATUS.SUBSW, 1) << h;
+    EXPECT_NEAR(r[5], (Hg - h) / (Hg - Hf), 1e-6f) << h;
+    EXPECT_EQ(r[0], P) << h;
+  }
+  // H,S, D,H and D,S inside the dome: the pressure where both give the same
+  // quality, the mixture there.
+  const float S = M * Sf + (1 - M) * Sg, DM = 1.0f / (M / Df + (1 - M) / Dg);
+  for (const Row& in : {Row{N, N, N, H, S, N, 0}, Row{N, N, DM, H, N, N, 0}, Row{N, N, DM, N, S, N, 0}}) {
+    r = eval(in);
+    ASSERT_EQ(STATUS.SUBSW, 1) << in[2] << " " << in[3] << " " << in[4];
+    EXPECT_NEAR(r[0], P, 1e-3f * P) << in[2] << " " << in[3] << " " << in[4];
+    EXPECT_NEAR(r[5], M, 1e-4f) << in[2] << " " << in[3] << " " << in[4];
+  }
 }
 
 TEST(Gridev, SiFlag) {

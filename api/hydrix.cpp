@@ -1,0 +1,233 @@
+// The program interface: value types over PRPINZ, PRPRTY, PRPSHP and PRPSHV,
+// with the dialogue's units conversions, under one lock.
+#include "hydrix/hydrix.hpp"
+
+#include <array>
+#include <cmath>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+#include "derived/derived.hpp"
+#include "dialogue/console.hpp"
+#include "props/props.hpp"
+#include "props/units.hpp"
+#include "tables/datadir.hpp"
+
+#ifndef HYDRIX_VERSION
+#define HYDRIX_VERSION "0"
+#endif
+
+namespace hydrix {
+
+namespace {
+
+// Library constants: in2 per ft2, ft-lbf per Btu, the Fahrenheit offset.
+constexpr float IN2FT2 = 144.0f;
+constexpr float FTLBTU = 778.16f;
+constexpr float TOFFS = 32.0f;
+
+std::mutex LOCK;
+MessageHandler HANDLER;
+std::string PENDING;  // console output of the call in progress
+int UNITS_CODE = 0;   // units code last handed to PRPCNV by this interface
+
+// The console's ends while the interface runs: output is collected for the
+// message handler, a pause reads no input and runs no command.
+void collect(int, const char* p, std::size_t n) { PENDING.append(p, n); }
+int no_input() { return -1; }
+void no_command(const char*) {}
+
+void capture_console() {
+  con::Hooks h;
+  h.getbyte = no_input;
+  h.put = collect;
+  h.run = no_command;
+  con::set_hooks(h);
+}
+
+// Hands the collected output to the handler, one line at a time.
+void deliver() {
+  if (PENDING.empty()) return;
+  std::string line;
+  auto flush = [&] {
+    if (!line.empty() && HANDLER) HANDLER(line);
+    line.clear();
+  };
+  for (const char c : PENDING) {
+    if (c == '\n') flush();
+    else if (c != '\r' && c != '\0') line += c;
+  }
+  flush();
+  PENDING.clear();
+}
+
+int slot_of(char c) {
+  switch (c) {
+    case 'P': case 'p': return slot::P;
+    case 'T': case 't': return slot::T;
+    case 'V': case 'v': case 'D': case 'd': return slot::D;
+    case 'H': case 'h': return slot::H;
+    case 'S': case 's': return slot::S;
+    case 'M': case 'm': return slot::M;
+    case 'C': case 'c': return slot::C;
+    default: return 0;
+  }
+}
+
+void set_units(const Settings& st) {
+  const bool si_in = st.in == Units::si, si_out = st.out == Units::si;
+  const int code = si_in ? (si_out ? 4 : 3) : (si_out ? 2 : 1);
+  if (code != UNITS_CODE) {
+    PRPCNV(code);
+    UNITS_CODE = code;
+  }
+}
+
+float nan_if(float x, bool missing) { return missing ? NAN : x; }
+
+// One state, as the dialogue computes and converts it. The lock is held and
+// the units factors are set.
+Result evaluate(const Pair& pr, const Settings& st) {
+  Result r;
+  const int ksub = static_cast<int>(st.substance);
+  if (ksub != 0 && ksub != 3 && ksub != 4) return r;
+  const bool si_in = st.in == Units::si, si_out = st.out == Units::si;
+
+  PropBuffer<1> row{};
+  const Buffer b(row.data(), 1);
+  PRPINZ(row.data(), 1, 1);
+  for (const Given& g : {pr.first, pr.second}) {
+    if (g.letter == '\0') continue;  // nothing given
+    const int s = slot_of(g.letter);
+    if (s == 0) return r;  // Status::invalid
+    b.at(1, s) = (s == slot::D && (g.letter == 'v' || g.letter == 'V')) ? 1.0f / g.value : g.value;
+  }
+  for (int s = 1; s <= 5; ++s) {
+    float& x = b.at(1, s);
+    if (x == NOTGIV) continue;
+    if (s == slot::T && si_in) x = x * UNITS.fin(2) + TOFFS;
+    else x = x * UNITS.fin(s);
+  }
+  for (int s = 1; s <= NSLOT; ++s)
+    if (!std::isfinite(b.at(1, s))) return r;
+
+  STATUS.SUBSW = 0;
+  STATUS.ERRFLG = 0;
+  PRPRTY(ksub, row.data(), 1, 1, 0);
+  int subsw = STATUS.SUBSW;
+  // A glycol look-up outside its table leaves the interpolation routine's
+  // own code in SUBSW and raises ERRFLG.
+  if (st.substance == Substance::glycol && STATUS.ERRFLG != 0) subsw = 6;
+  if (subsw < 0 || subsw > 6) subsw = 5;
+  r.status = static_cast<Status>(subsw);
+  if (subsw != 1) return r;
+
+  const float pv = b.at(1, slot::P) * IN2FT2 / (b.at(1, slot::D) * FTLBTU);
+  const float u = b.at(1, slot::H) - pv;
+  float cp = CPSENT, cv = 0.0f;
+  if (st.cp) PRPSHP(ksub, row.data(), cp);
+  if (st.cv) PRPSHV(ksub, row.data(), cv);
+  const bool no_cp = !st.cp || cp == CPSENT || !std::isfinite(cp);
+  const bool no_cv = !st.cv || cv == CPSENT || cv == 0.0f || !std::isfinite(cv);
+  const float k = no_cp || no_cv ? NAN : cp / cv;
+
+  Properties& o = r.props;
+  const float D = b.at(1, slot::D);
+  o.P = b.at(1, slot::P) * UNITS.fout(1);
+  o.T = si_out ? (b.at(1, slot::T) - TOFFS) * UNITS.fout(2) : b.at(1, slot::T);
+  o.D = D * UNITS.fout(3);
+  o.H = b.at(1, slot::H) * UNITS.fout(4);
+  o.S = nan_if(b.at(1, slot::S) * UNITS.fout(5), st.substance == Substance::glycol);
+  o.U = u * UNITS.fout(4);
+  o.PV = pv * UNITS.fout(4);
+  o.Cp = nan_if(cp * UNITS.fout(5), no_cp);
+  o.Cv = nan_if(cv * UNITS.fout(5), no_cv);
+  o.k = k;
+  o.V = 1.0f / o.D;
+  o.M = b.at(1, slot::M);
+  const float c = b.at(1, slot::C);
+  o.C = std::fabs(c) < 1.0e6f ? static_cast<int>(c) : 0;
+  return r;
+}
+
+// Runs f with the lock held, the console captured and the units set.
+template <class F>
+void locked(const Settings& st, F&& f) {
+  const std::lock_guard<std::mutex> guard(LOCK);
+  capture_console();
+  set_units(st);
+  f();
+  deliver();
+}
+
+}  // namespace
+
+std::string_view status_text(Status s) {
+  switch (s) {
+    case Status::no_tables: return "Property tables not loaded";
+    case Status::ok: return "ok";
+    case Status::all_known: return "All properties known on program entry";
+    case Status::insufficient: return "Insufficient property input";
+    case Status::redundant: return "Redundant property input";
+    case Status::invalid: return "Invalid property input";
+    case Status::out_of_scope: return "Input properties outside program scope";
+  }
+  return "Invalid property input";
+}
+
+Result state(Given first, Given second, const Settings& settings) {
+  Result r;
+  locked(settings, [&] { r = evaluate(Pair{first, second}, settings); });
+  return r;
+}
+
+Result state(Given only, const Settings& settings) { return state(only, Given{'\0', 0.0f}, settings); }
+
+void states(std::span<const Pair> pairs, std::span<Result> results, const Settings& settings) {
+  if (results.size() < pairs.size()) throw std::invalid_argument("hydrix::states: results shorter than pairs");
+  locked(settings, [&] {
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      results[i] = evaluate(pairs[i], settings);
+      if (PENDING.size() > 4096) deliver();
+    }
+  });
+}
+
+void states(char first_letter, std::span<const float> first, char second_letter, std::span<const float> second,
+            std::span<Result> results, const Settings& settings) {
+  if (first.size() != second.size()) throw std::invalid_argument("hydrix::states: columns differ in length");
+  if (results.size() < first.size()) throw std::invalid_argument("hydrix::states: results shorter than columns");
+  locked(settings, [&] {
+    for (std::size_t i = 0; i < first.size(); ++i) {
+      results[i] = evaluate(Pair{{first_letter, first[i]}, {second_letter, second[i]}}, settings);
+      if (PENDING.size() > 4096) deliver();
+    }
+  });
+}
+
+std::vector<Result> states(char first_letter, std::span<const float> first, char second_letter,
+                           std::span<const float> second, const Settings& settings) {
+  std::vector<Result> v(first.size());
+  states(first_letter, first, second_letter, second, v, settings);
+  return v;
+}
+
+void set_message_handler(MessageHandler handler) {
+  const std::lock_guard<std::mutex> guard(LOCK);
+  HANDLER = std::move(handler);
+}
+
+Range range(Substance s) {
+  switch (s) {
+    case Substance::methanol: return {1.0f, 2400.0f, 32.0f, 600.0f};
+    case Substance::glycol: return {14.696f, 14.696f, -100.0f, 500.0f};
+    case Substance::steam: break;
+  }
+  return {0.12f, 5000.0f, 32.0f, 1500.0f};
+}
+
+std::string_view data_dir() { return table_dir(); }
+std::string_view version() { return HYDRIX_VERSION; }
+
+}  // namespace hydrix

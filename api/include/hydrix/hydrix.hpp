@@ -1,0 +1,163 @@
+// HYDRIX property library for programs: properties of steam and water on the
+// 1967 ASME Steam Tables, of methanol and of propylene glycol.
+//
+// Give a substance, two properties by letter and value, and the units of
+// what you give and of what you want back; get every property of the state,
+// or the status that says why the two do not determine one. The numbers are
+// the property library's own answers, the same that the hydrix dialogue
+// shows for the same state and units.
+//
+//   #include <hydrix/hydrix.hpp>
+//   hydrix::Result r = hydrix::state({'P', 100.0f}, {'T', 400.0f});
+//   if (r.ok()) std::cout << r.props.H << " Btu/lb\n";
+//   else std::cout << r.text() << '\n';
+//
+// Threads: the property library underneath is not reentrant (it keeps its
+// tables, work areas and status in single program-wide instances). state(),
+// states() and set_message_handler() take one process-wide mutex for the
+// whole call, so the API may be called from several threads at once; calls
+// run one after another, a batch call as one unit. The other functions read
+// constants only.
+//
+// Numbers: the library computes in 32-bit float; the values here are those
+// floats. A property that the library cannot give for a state (Cp and Cv in
+// the two-phase region and on the critical isobar, Cv below the tables'
+// density, the entropy of glycol) is a quiet NaN; test it with available().
+//
+// Table files: STEAM.BIN and METHANOL.BIN are read on the first request of
+// each substance, from the current directory or, when a file is not there,
+// from the data folder fixed when the library was built (data_dir()).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace hydrix {
+
+// The substances and their codes in the property library.
+enum class Substance : int {
+  steam = 0,     // steam and water, STEAM.BIN
+  methanol = 3,  // METHANOL.BIN
+  glycol = 4,    // propylene glycol liquid at 14.696 psia, built in
+};
+
+// English: psia, F, ft3/lb, lb/ft3, Btu/lb, Btu/lb-R.
+// SI:      kPa,  C, m3/kg,  kg/m3,  kJ/kg,  kJ/kg-K.
+// Moisture fraction and saturation code have no units.
+enum class Units : int { english = 0, si = 1 };
+
+// One given property: its letter, either case, and its value in the input
+// units. P pressure, T temperature, V specific volume, D density, H enthalpy,
+// S entropy, M moisture fraction (0 < M < 1, the fraction of liquid),
+// C saturation code (1 saturated liquid, 2 saturated vapour). The letter '\0'
+// gives nothing.
+struct Given {
+  char letter = 'P';
+  float value = 0.0f;
+};
+
+struct Pair {
+  Given first, second;
+};
+
+// What a request leaves to its defaults.
+struct Settings {
+  Substance substance = Substance::steam;
+  Units in = Units::english;   // units of the given values
+  Units out = Units::english;  // units of the results
+  bool cp = true;  // compute Cp (three or four more library evaluations)
+  bool cv = true;  // compute Cv, and with Cp the ratio k (up to six more)
+};
+
+// Outcome of a request: the library's status codes.
+enum class Status : int {
+  no_tables = 0,     // the table file could not be read
+  ok = 1,            // the state is answered
+  all_known = 2,     // "All properties known on program entry"
+  insufficient = 3,  // "Insufficient property input"
+  redundant = 4,     // "Redundant property input"
+  invalid = 5,       // "Invalid property input"
+  out_of_scope = 6,  // "Input properties outside program scope"
+};
+
+// The text of a status, as the dialogue shows it (without its padding);
+// "ok" for Status::ok and "Property tables not loaded" for Status::no_tables.
+std::string_view status_text(Status s);
+
+// Every property of a state, in the output units.
+struct Properties {
+  float P = NAN;   // pressure
+  float T = NAN;   // temperature
+  float V = NAN;   // specific volume, 1/D
+  float D = NAN;   // density
+  float H = NAN;   // enthalpy
+  float S = NAN;   // entropy
+  float U = NAN;   // internal energy, H - PV
+  float M = NAN;   // moisture fraction
+  int C = 0;       // saturation code: 0 none, 1 liquid, 2 vapour
+  float Cp = NAN;  // specific heat at constant pressure
+  float Cv = NAN;  // specific heat at constant volume
+  float k = NAN;   // Cp/Cv
+  float PV = NAN;  // pressure times volume, in energy units
+};
+
+struct Result {
+  Status status = Status::invalid;
+  Properties props;  // all NaN unless ok()
+  bool ok() const { return status == Status::ok; }
+  std::string_view text() const { return status_text(status); }
+};
+
+inline bool available(float x) { return !std::isnan(x); }
+
+// One state. A letter outside PVDTHSMC, or a value that is not finite once
+// converted, gives Status::invalid. The same property given twice (V and D
+// count as one) leaves one given, as in the dialogue: Status::insufficient.
+// Values that the dialogue refuses at its prompt (zero or negative) are passed
+// to the library, which answers or refuses them: glycol goes below 0 F. A
+// value that lands on the library's "not given" marker (-1.0 in English
+// units) counts as not given.
+Result state(Given first, Given second, const Settings& settings = {});
+// A state given by one property: glycol by T or H (its pressure is always
+// 14.696 psia). Steam and methanol need two: Status::insufficient.
+Result state(Given only, const Settings& settings);
+
+// Many states in one call (one lock, one units set-up). results must be at
+// least as long as pairs; results[i] answers pairs[i].
+void states(std::span<const Pair> pairs, std::span<Result> results, const Settings& settings = {});
+
+// The same for two columns of values under fixed letters: row i gives
+// first[i] and second[i]. Throws std::invalid_argument when the spans
+// differ in length (results must be at least as long).
+void states(char first_letter, std::span<const float> first, char second_letter,
+            std::span<const float> second, std::span<Result> results, const Settings& settings = {});
+std::vector<Result> states(char first_letter, std::span<const float> first, char second_letter,
+                           std::span<const float> second, const Settings& settings = {});
+
+// Messages of the library (the table loaders' confirmation lines, faults
+// such as "In PRPPVR: Invalid entering property arguments.", the texts of its
+// pauses), one line at a time without line ends, while a call runs. By
+// default they are dropped: nothing reaches standard output or standard
+// error, and a pause neither waits for input nor runs a command. The handler
+// is called under the API's lock and must not call back into the API. (The
+// API routes the library's console output through the console's hooks; a
+// program that sets those hooks itself loses them at the next API call.)
+using MessageHandler = std::function<void(std::string_view line)>;
+void set_message_handler(MessageHandler handler);
+
+// Range of the tables, in English units (psia, F): where a state is worth
+// asking for. The library itself decides what it answers.
+struct Range {
+  float pmin, pmax, tmin, tmax;
+};
+Range range(Substance s);
+
+// Folder searched for the table files after the current directory.
+std::string_view data_dir();
+std::string_view version();
+
+}  // namespace hydrix

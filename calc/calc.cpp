@@ -1,0 +1,339 @@
+#include "calc/calc.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "dialogue/console.hpp"
+
+namespace calc {
+
+const std::array<PropInfo, NPROP> PROPS = {{
+    {"P", "psia", "kPa", 4},
+    {"T", "F", "C", 2},
+    {"V", "ft3/lb", "m3/kg", 5},
+    {"D", "lb/ft3", "kg/m3", 5},
+    {"H", "Btu/lb", "kJ/kg", 3},
+    {"S", "Btu/lb-R", "kJ/kg-K", 5},
+    {"U", "Btu/lb", "kJ/kg", 3},
+    {"M", "", "", 4},
+    {"C", "", "", 0},
+    {"Cp", "Btu/lb-R", "kJ/kg-K", 3},
+    {"Cv", "Btu/lb-R", "kJ/kg-K", 3},
+    {"k", "", "", 3},
+    {"PV", "Btu/lb", "kJ/kg", 3},
+}};
+
+float value_of(const hydrix::Properties& p, int prop) {
+  switch (prop) {
+    case P: return p.P;
+    case T: return p.T;
+    case V: return p.V;
+    case D: return p.D;
+    case H: return p.H;
+    case S: return p.S;
+    case U: return p.U;
+    case M: return p.M;
+    case C: return static_cast<float>(p.C);
+    case CP: return p.Cp;
+    case CV: return p.Cv;
+    case K: return p.k;
+    case PV: return p.PV;
+    default: return NAN;
+  }
+}
+
+namespace {
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool iequal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+}  // namespace
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<char> request_letter(std::string_view name, std::string_view* unit) {
+  name = trim(name);
+  if (name.empty()) return std::nullopt;
+  const char c = upper(name[0]);
+  if (std::string_view("PTVDHSMC").find(c) == std::string_view::npos) return std::nullopt;
+  std::string_view rest = name.substr(1);
+  if (!rest.empty()) {
+    // A unit may follow: "P (psia)", "P [kPa]", "P_kPa", "P/kPa".
+    if (std::string_view(" \t([_/").find(rest[0]) == std::string_view::npos) return std::nullopt;
+    rest = trim(rest.substr(rest[0] == '_' || rest[0] == '/' ? 1 : 0));
+    if (!rest.empty() && (rest.front() == '(' || rest.front() == '[')) {
+      const char close = rest.front() == '(' ? ')' : ']';
+      if (rest.back() != close) return std::nullopt;
+      rest = trim(rest.substr(1, rest.size() - 2));
+    }
+  }
+  if (unit != nullptr) *unit = rest;
+  return c;
+}
+
+std::optional<std::vector<int>> prop_list(std::string_view list) {
+  std::vector<int> out;
+  std::size_t i = 0;
+  while (i < list.size()) {
+    const std::size_t j = list.find_first_of(", ", i);
+    const std::string_view name = list.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
+    i = j == std::string_view::npos ? list.size() : j + 1;
+    if (name.empty()) continue;
+    int found = -1;
+    for (int p = 0; p < NPROP; ++p)
+      if (iequal(name, PROPS[static_cast<std::size_t>(p)].name)) found = p;
+    if (found < 0) return std::nullopt;
+    out.push_back(found);
+  }
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+std::optional<float> parse_number(std::string_view s) {
+  s = trim(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  // Only plain decimals: from_chars alone would also take inf, nan and hex digits.
+  std::size_t i = 0;
+  if (i < s.size() && s[i] == '-') ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const std::size_t e0 = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i == e0) return std::nullopt;
+  }
+  if (i != s.size()) return std::nullopt;
+  float x = 0.0f;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), x);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(x)) return std::nullopt;
+  return x;
+}
+
+std::string_view shortest(float x, std::array<char, 32>& buf) {
+  const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), x);
+  return {buf.data(), ec == std::errc() ? static_cast<std::size_t>(end - buf.data()) : 0};
+}
+
+std::string fixed(float x, int d) {
+  const std::string s = con::fixed_field(x, 64, d);
+  return std::string(trim(s));
+}
+
+void split(std::string_view line, char delim, std::vector<std::string_view>& out) {
+  out.clear();
+  if (delim == ' ') {  // runs of blanks and TABs
+    const std::string_view t = trim(line);
+    std::size_t i = 0;
+    while (i < t.size()) {
+      std::size_t j = t.find_first_of(" \t", i);
+      if (j == std::string_view::npos) j = t.size();
+      out.push_back(t.substr(i, j - i));
+      i = t.find_first_not_of(" \t", j);
+      if (i == std::string_view::npos) break;
+    }
+    if (out.empty()) out.push_back(t);
+    return;
+  }
+  std::size_t i = 0;
+  for (;;) {
+    std::size_t j = line.find(delim, i);
+    std::string_view f = line.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
+    const std::string_view t = trim(f);
+    if (t.size() >= 2 && t.front() == '"') {
+      // A quoted field runs to its closing quote, delimiters inside it included.
+      const std::size_t q = line.find('"', static_cast<std::size_t>(t.data() - line.data()) + 1);
+      if (q != std::string_view::npos) {
+        const std::size_t start = static_cast<std::size_t>(t.data() - line.data()) + 1;
+        f = line.substr(start, q - start);
+        j = line.find(delim, q);
+      }
+    } else {
+      f = t;
+    }
+    out.push_back(f);
+    if (j == std::string_view::npos) break;
+    i = j + 1;
+  }
+}
+
+// ---- LineReader ------------------------------------------------------------------
+
+bool LineReader::fill() {
+  if (eof_) return false;
+  if (begin_ > 0) {
+    std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
+  const std::size_t n = std::fread(buf_.data() + end_, 1, buf_.size() - end_, f_);
+  if (n == 0) {
+    eof_ = true;
+    failed_ = std::ferror(f_) != 0;
+    return false;
+  }
+  end_ += n;
+  return true;
+}
+
+bool LineReader::next(std::string_view& line) {
+  std::size_t scan = begin_;
+  for (;;) {
+    const void* nl = std::memchr(buf_.data() + scan, '\n', end_ - scan);
+    if (nl != nullptr) {
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(nl) - buf_.data());
+      line = std::string_view(buf_.data() + begin_, std::min(at - begin_, MAXLINE));
+      begin_ = at + 1;
+      break;
+    }
+    // Past MAXLINE only the line's end is looked for; what lies between is dropped.
+    if (end_ - begin_ > MAXLINE) end_ = begin_ + MAXLINE;
+    scan = end_ - begin_;
+    if (!fill()) {
+      if (begin_ == end_) return false;
+      line = std::string_view(buf_.data() + begin_, end_ - begin_);  // last line without its end
+      begin_ = end_;
+      break;
+    }
+  }
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (first_) {
+    first_ = false;
+    if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+  }
+  return true;
+}
+
+// ---- Writer ------------------------------------------------------------------------
+
+std::string_view Writer::unit(int prop) const {
+  const PropInfo& p = PROPS[static_cast<std::size_t>(prop)];
+  return o_.units == hydrix::Units::si ? p.si : p.english;
+}
+
+std::string Writer::number(float x, int prop) const {
+  if (std::isnan(x) || !ok_) return {};
+  if (prop == C) return std::to_string(static_cast<int>(x));
+  if (o_.digits == -1) {
+    std::array<char, 32> b{};
+    return std::string(shortest(x, b));
+  }
+  return fixed(x, o_.digits == -2 ? PROPS[static_cast<std::size_t>(prop)].decimals : o_.digits);
+}
+
+namespace {
+constexpr int TEXTW = 13;  // column width of the aligned text
+// Right-aligned in w characters, at least one blank before it.
+void pad_left(std::string& line, std::string_view s, std::size_t w) {
+  line.append(s.size() < w ? w - s.size() : 1, ' ');
+  line += s;
+}
+}  // namespace
+
+void Writer::header() {
+  if (!o_.header || o_.format == Format::json) return;
+  line_.clear();
+  if (o_.format == Format::text) {
+    for (const int p : o_.props) pad_left(line_, PROPS[static_cast<std::size_t>(p)].name, TEXTW);
+    line_ += "  status\n";
+    for (const int p : o_.props) pad_left(line_, unit(p), TEXTW);
+    line_ += '\n';
+  } else {
+    const char sep = o_.format == Format::csv ? ',' : '\t';
+    for (const int p : o_.props) {
+      line_ += PROPS[static_cast<std::size_t>(p)].name;
+      if (!unit(p).empty()) {
+        line_ += " (";
+        line_ += unit(p);
+        line_ += ')';
+      }
+      line_ += sep;
+    }
+    line_ += "status\n";
+  }
+  std::fwrite(line_.data(), 1, line_.size(), f_);
+}
+
+void Writer::row(const hydrix::Result& r) {
+  line_.clear();
+  ok_ = r.ok();
+  switch (o_.format) {
+    case Format::text:
+      for (const int p : o_.props) {
+        const std::string s = number(value_of(r.props, p), p);
+        pad_left(line_, r.ok() && s.empty() ? "n/a" : s, TEXTW);
+      }
+      line_ += "  ";
+      line_ += r.text();
+      break;
+    case Format::csv:
+    case Format::tsv: {
+      const char sep = o_.format == Format::csv ? ',' : '\t';
+      for (const int p : o_.props) {
+        line_ += number(value_of(r.props, p), p);
+        line_ += sep;
+      }
+      line_ += r.text();
+      break;
+    }
+    case Format::json:
+      line_ += '{';
+      for (const int p : o_.props) {
+        line_ += '"';
+        line_ += PROPS[static_cast<std::size_t>(p)].name;
+        line_ += "\":";
+        const std::string s = number(value_of(r.props, p), p);
+        line_ += s.empty() ? "null" : s;
+        line_ += ',';
+      }
+      line_ += "\"status\":\"";
+      line_ += r.text();
+      line_ += "\"}";
+      break;
+  }
+  line_ += '\n';
+  std::fwrite(line_.data(), 1, line_.size(), f_);
+}
+
+void Writer::listing(const hydrix::Result& r) {
+  ok_ = r.ok();
+  std::vector<std::string> values;
+  std::size_t w = 0;
+  for (const int p : o_.props) {
+    std::string s = number(value_of(r.props, p), p);
+    if (s.empty()) s = "n/a";
+    w = std::max(w, s.size());
+    values.push_back(std::move(s));
+  }
+  line_.clear();
+  for (std::size_t i = 0; i < o_.props.size(); ++i) {
+    const int p = o_.props[i];
+    const std::string_view name = PROPS[static_cast<std::size_t>(p)].name;
+    line_ += name;
+    line_.append(3 - name.size(), ' ');
+    pad_left(line_, values[i], w + 1);
+    if (!unit(p).empty() && values[i] != "n/a") {
+      line_ += ' ';
+      line_ += unit(p);
+    }
+    line_ += '\n';
+  }
+  std::fwrite(line_.data(), 1, line_.size(), f_);
+}
+
+}  // namespace calc

@@ -1,0 +1,453 @@
+// hydrix-calc: properties of steam and water, methanol and propylene glycol
+// from the command line, one state or a file of them.
+#include <getopt.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/calc.hpp"
+#include "hydrix/hydrix.hpp"
+
+namespace {
+
+using calc::Format;
+
+constexpr const char* PROG = "hydrix-calc";
+constexpr int EXIT_USAGE = 2;
+constexpr int MAX_NOTES = 100;  // messages about bad rows before the rest are counted only
+
+void usage_text(std::FILE* f) {
+  std::fprintf(f,
+               "Usage: %s [OPTION]... LETTER=VALUE LETTER=VALUE\n"
+               "  or:  %s [OPTION]... [FILE]\n"
+               "Properties of steam and water (1967 ASME Steam Tables), methanol and\n"
+               "propylene glycol, for one state given by two properties, or for every\n"
+               "line of FILE (standard input when FILE is - or missing).\n"
+               "\n"
+               "Letters, either case: P pressure, T temperature, V specific volume,\n"
+               "D density, H enthalpy, S entropy, M moisture fraction, C saturation code\n"
+               "(1 liquid, 2 vapour).  Example: %s P=100 T=400\n"
+               "\n"
+               "Steam and methanol answer the pairs of the dialogue's menu (V or D):\n"
+               "  saturation line     P,C T,C V,C H,1 S,C\n"
+               "  superheated vapour  P,T P,V P,H P,S; T,V T,H T,S; V,H V,S; H,S\n"
+               "  moisture region     P,V P,H P,S P,M; T,V T,H T,S T,M\n"
+               "  subcooled liquid    P,T P,V P,H P,S\n"
+               "Glycol (liquid at 14.696 psia) is given by T or H alone.\n"
+               "\n"
+               "A FILE is CSV (or TSV, or separated by ';' or blanks) whose header names\n"
+               "the two given properties, e.g. \"P,T\" or \"P (kPa),T (C)\"; every line\n"
+               "after it gives one state and gets one output row, with its status.\n"
+               "\n"
+               "Options:\n"
+               "  -s, --substance=NAME   steam (water), methanol or glycol; default steam\n"
+               "  -u, --units=UNITS      units in and out: english (default) or si\n"
+               "      --in=UNITS         units of the given values\n"
+               "      --out=UNITS        units of the results\n"
+               "  -f, --format=FORMAT    text, csv, tsv or json (JSON lines); default text\n"
+               "                         at a terminal, csv otherwise\n"
+               "  -p, --properties=LIST  columns to print, e.g. P,T,H,S; default\n"
+               "                         P,T,V,D,H,S,U,M,C,Cp,Cv,k,PV\n"
+               "      --fixed            the dialogue's decimals (P 4, T 2, V 5, ...)\n"
+               "      --digits=N         N decimals for every property; default: as many\n"
+               "                         as read back to the same float\n"
+               "      --no-header        no header line in text, csv and tsv output\n"
+               "  -h, --help             this help, then exit\n"
+               "  -V, --version          version, then exit\n"
+               "\n"
+               "Units: english psia, F, ft3/lb, lb/ft3, Btu/lb, Btu/lb-R;\n"
+               "       si      kPa, C, m3/kg, kg/m3, kJ/kg, kJ/kg-K.\n"
+               "A property not available (Cp and Cv of a mixture) is n/a in text, empty\n"
+               "in CSV and TSV, null in JSON.\n"
+               "\n"
+               "Table files STEAM.BIN and METHANOL.BIN are read from the current folder\n"
+               "or, when not there, from %.*s.\n"
+               "\n"
+               "Exit status: 0 when every row was written (a refused state is a row with\n"
+               "its status); 1 when the run failed (unreadable file, no or bad header,\n"
+               "tables not found) or the one state given on the command line was refused;\n"
+               "2 for bad usage.\n",
+               PROG, PROG, PROG, static_cast<int>(hydrix::data_dir().size()), hydrix::data_dir().data());
+}
+
+[[noreturn]] void usage_error(const std::string& msg) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", PROG, msg.c_str(), PROG);
+  std::exit(EXIT_USAGE);
+}
+
+bool iequal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+hydrix::Units units_arg(std::string_view s) {
+  if (iequal(s, "english") || iequal(s, "en")) return hydrix::Units::english;
+  if (iequal(s, "si")) return hydrix::Units::si;
+  usage_error("invalid units '" + std::string(s) + "' (english or si)");
+}
+
+hydrix::Substance substance_arg(std::string_view s) {
+  if (iequal(s, "steam") || iequal(s, "water") || s == "0") return hydrix::Substance::steam;
+  if (iequal(s, "methanol") || s == "3") return hydrix::Substance::methanol;
+  if (iequal(s, "glycol") || iequal(s, "propylene-glycol") || s == "4") return hydrix::Substance::glycol;
+  usage_error("invalid substance '" + std::string(s) + "' (steam, methanol or glycol)");
+}
+
+Format format_arg(std::string_view s) {
+  if (iequal(s, "text")) return Format::text;
+  if (iequal(s, "csv")) return Format::csv;
+  if (iequal(s, "tsv")) return Format::tsv;
+  if (iequal(s, "json") || iequal(s, "jsonl")) return Format::json;
+  usage_error("invalid format '" + std::string(s) + "' (text, csv, tsv or json)");
+}
+
+int slot_of(char letter) { return letter == 'V' ? 'D' : letter; }
+
+// The table range of a given P or T in the input units, when the value lies outside it.
+std::string outside_range(char letter, float value, hydrix::Substance sub, hydrix::Units in) {
+  const hydrix::Range r = hydrix::range(sub);
+  const bool si = in == hydrix::Units::si;
+  float lo = 0, hi = 0;
+  const char* unit = "";
+  if (letter == 'P') {
+    lo = si ? r.pmin * 6.8947573f : r.pmin;
+    hi = si ? r.pmax * 6.8947573f : r.pmax;
+    unit = si ? "kPa" : "psia";
+  } else if (letter == 'T') {
+    lo = si ? (r.tmin - 32.0f) / 1.8f : r.tmin;
+    hi = si ? (r.tmax - 32.0f) / 1.8f : r.tmax;
+    unit = si ? "C" : "F";
+  } else {
+    return {};
+  }
+  if (sub == hydrix::Substance::glycol && letter == 'P') return {};  // always 14.696 psia
+  if (value >= lo * 0.999f && value <= hi * 1.001f) return {};
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%c=%g is outside the table range, %g to %g %s", letter,
+                static_cast<double>(value), static_cast<double>(lo), static_cast<double>(hi), unit);
+  return buf;
+}
+
+struct Run {
+  hydrix::Settings settings;
+  calc::OutputOptions out;
+  bool format_given = false;
+  std::string where;  // file name in messages
+  long line = 0;      // line of the request in progress, 0 on the command line
+  int notes = 0;
+  bool progress_shown = false;
+  bool err_tty = false;
+};
+Run RUN;
+
+void clear_progress() {
+  if (RUN.progress_shown) {
+    std::fputs("\r\x1b[K", stderr);
+    RUN.progress_shown = false;
+  }
+}
+
+// A message about the request in progress, on standard error.
+void note(const std::string& msg) {
+  if (RUN.line > 0 && ++RUN.notes > MAX_NOTES) {
+    if (RUN.notes == MAX_NOTES + 1) {
+      clear_progress();
+      std::fprintf(stderr, "%s: %s: further messages about rows left out\n", PROG, RUN.where.c_str());
+    }
+    return;
+  }
+  clear_progress();
+  if (RUN.line > 0) std::fprintf(stderr, "%s: %s:%ld: %s\n", PROG, RUN.where.c_str(), RUN.line, msg.c_str());
+  else std::fprintf(stderr, "%s: %s\n", PROG, msg.c_str());
+}
+
+// Library faults ("In PRPPVR: ...") go to standard error with the line they
+// belong to; the loaders' confirmations and the pause texts are left out.
+void library_message(std::string_view line) {
+  if (line.substr(0, 3) == "In ") note(std::string(line));
+}
+
+[[noreturn]] void no_tables() {
+  clear_progress();
+  const char* file = RUN.settings.substance == hydrix::Substance::methanol ? "METHANOL.BIN" : "STEAM.BIN";
+  std::fprintf(stderr, "%s: cannot read the table file %s (looked in the current folder and in %.*s)\n", PROG,
+               file, static_cast<int>(hydrix::data_dir().size()), hydrix::data_dir().data());
+  std::fflush(stdout);
+  std::exit(EXIT_FAILURE);
+}
+
+struct Column {
+  char letter = 0;
+  std::string name;  // in messages
+};
+
+// The state of one request line, or the status of a line that names none.
+hydrix::Result request(const std::vector<std::string_view>& fields, const std::vector<Column>& cols) {
+  hydrix::Result r;
+  if (fields.size() == 1 && fields[0].empty()) {
+    note("empty line");
+    r.status = hydrix::Status::insufficient;
+    return r;
+  }
+  if (fields.size() > cols.size()) {
+    note(std::to_string(fields.size()) + " fields; the header names " + std::to_string(cols.size()));
+    r.status = hydrix::Status::invalid;
+    return r;
+  }
+  hydrix::Given g[2] = {{'\0', 0.0f}, {'\0', 0.0f}};
+  r.status = hydrix::Status::ok;
+  for (std::size_t k = 0; k < cols.size(); ++k) {
+    const auto where = [&] { return "field " + std::to_string(k + 1) + " (" + cols[k].name + ")"; };
+    const std::string_view f = k < fields.size() ? fields[k] : std::string_view();
+    if (f.empty()) {
+      note(where() + ": missing value");
+      if (r.status == hydrix::Status::ok) r.status = hydrix::Status::insufficient;
+      continue;
+    }
+    const auto x = calc::parse_number(f);
+    if (!x) {
+      note(where() + ": '" + std::string(f) + "' is not a number");
+      r.status = hydrix::Status::invalid;
+      continue;
+    }
+    g[k] = {cols[k].letter, *x};
+  }
+  if (r.status != hydrix::Status::ok) return r;
+  r = hydrix::state(g[0], g[1], RUN.settings);
+  if (r.status == hydrix::Status::no_tables) no_tables();
+  if (!r.ok())
+    for (const auto& gi : g) {
+      const std::string msg = outside_range(gi.letter, gi.value, RUN.settings.substance, RUN.settings.in);
+      if (!msg.empty()) note(msg);
+    }
+  return r;
+}
+
+char detect_delimiter(std::string_view header) {
+  if (header.find('\t') != std::string_view::npos) return '\t';
+  if (header.find(',') != std::string_view::npos) return ',';
+  if (header.find(';') != std::string_view::npos) return ';';
+  return ' ';
+}
+
+[[noreturn]] void bad_file(const std::string& msg, long line = 0) {
+  clear_progress();
+  if (line > 0) std::fprintf(stderr, "%s: %s:%ld: %s\n", PROG, RUN.where.c_str(), line, msg.c_str());
+  else std::fprintf(stderr, "%s: %s: %s\n", PROG, RUN.where.c_str(), msg.c_str());
+  std::exit(EXIT_FAILURE);
+}
+
+int batch(const char* path) {
+  std::FILE* f = stdin;
+  RUN.where = "stdin";
+  if (path != nullptr && std::strcmp(path, "-") != 0) {
+    RUN.where = path;
+    f = std::fopen(path, "rb");
+    if (f == nullptr) bad_file(std::strerror(errno));
+  }
+  if (!RUN.format_given) RUN.out.format = ::isatty(1) == 1 ? Format::text : Format::csv;
+  const bool interactive = ::isatty(::fileno(f)) == 1;
+  static std::vector<char> obuf(1 << 20);
+  if (!interactive) std::setvbuf(stdout, obuf.data(), _IOFBF, obuf.size());
+
+  calc::LineReader rd(f);
+  std::string_view line;
+  long lineno = 0;
+  bool have_header = false;
+  while (rd.next(line)) {
+    ++lineno;
+    if (!calc::trim(line).empty()) {
+      have_header = true;
+      break;
+    }
+  }
+  if (!have_header) bad_file(rd.failed() ? "read error" : "no header line naming the two given properties");
+  const char delim = detect_delimiter(line);
+  std::vector<std::string_view> fields;
+  calc::split(line, delim, fields);
+  // Glycol is given by T or H alone; everything else by two properties.
+  const bool one_will_do = RUN.settings.substance == hydrix::Substance::glycol;
+  if (fields.size() != 2 && !(one_will_do && fields.size() == 1))
+    bad_file(std::string("the header must name the two given properties, e.g. P,T") +
+                 (one_will_do ? " (glycol: T or H)" : "") + "; it has " + std::to_string(fields.size()) +
+                 (fields.size() == 1 ? " field" : " fields"),
+             lineno);
+  std::vector<Column> cols(fields.size());
+  for (std::size_t k = 0; k < cols.size(); ++k) {
+    std::string_view unit;
+    const auto c = calc::request_letter(fields[k], &unit);
+    if (!c)
+      bad_file("header field " + std::to_string(k + 1) + ": '" + std::string(fields[k]) +
+                   "' is not a property letter (P T V D H S M C)",
+               lineno);
+    // A unit written in the header must be one of the input units.
+    if (!unit.empty()) {
+      const calc::Prop p = *c == 'P' ? calc::P : *c == 'T' ? calc::T : *c == 'V' ? calc::V : *c == 'D' ? calc::D
+                         : *c == 'H' ? calc::H : *c == 'S' ? calc::S : *c == 'M' ? calc::M : calc::C;
+      const auto& info = calc::PROPS[static_cast<std::size_t>(p)];
+      const bool si = RUN.settings.in == hydrix::Units::si;
+      if (iequal(unit, si ? info.english : info.si) && !iequal(unit, si ? info.si : info.english))
+        bad_file("header field " + std::to_string(k + 1) + " gives " + std::string(unit) + " but the input units are " +
+                     (si ? "SI" : "English") + "; use --in=" + (si ? "english" : "si"),
+                 lineno);
+    }
+    cols[k] = {*c, std::string(1, *c)};
+  }
+  if (cols.size() == 2 && slot_of(cols[0].letter) == slot_of(cols[1].letter))
+    bad_file("the header names the same property twice (" + std::string(fields[0]) + ", " + std::string(fields[1]) +
+                 ")",
+             lineno);
+
+  calc::Writer w(stdout, RUN.out);
+  w.header();
+  const auto start = std::chrono::steady_clock::now();
+  auto last = start;
+  long rows = 0;
+  while (rd.next(line)) {
+    RUN.line = ++lineno;
+    calc::split(line, delim, fields);
+    w.row(request(fields, cols));
+    ++rows;
+    if (interactive) std::fflush(stdout);
+    if (RUN.err_tty && (rows & 4095) == 0) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - start > std::chrono::seconds(1) && now - last > std::chrono::milliseconds(250)) {
+        last = now;
+        std::fprintf(stderr, "\r%s: %ld rows", PROG, rows);
+        RUN.progress_shown = true;
+      }
+    }
+  }
+  RUN.line = 0;
+  clear_progress();
+  if (rd.failed()) bad_file("read error after line " + std::to_string(lineno));
+  if (f != stdin) std::fclose(f);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: write error: %s\n", PROG, std::strerror(errno));
+    return EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
+}
+
+int single(const std::vector<std::string_view>& args) {
+  hydrix::Given g[2] = {{'\0', 0.0f}, {'\0', 0.0f}};
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string_view a = args[k];
+    const std::size_t eq = a.find('=');
+    const std::string arg = "argument '" + std::string(a) + "'";
+    const auto c = calc::request_letter(a.substr(0, eq));
+    if (!c) usage_error(arg + ": '" + std::string(a.substr(0, eq)) + "' is not a property letter (P T V D H S M C)");
+    const std::string_view v = a.substr(eq + 1);
+    if (calc::trim(v).empty()) usage_error(arg + ": missing value");
+    const auto x = calc::parse_number(v);
+    if (!x) usage_error(arg + ": '" + std::string(v) + "' is not a number");
+    g[k] = {*c, *x};
+  }
+  if (args.size() == 2 && slot_of(g[0].letter) == slot_of(g[1].letter))
+    usage_error("the same property is given twice (" + std::string(args[0]) + ", " + std::string(args[1]) + ")");
+  const hydrix::Result r = hydrix::state(g[0], g[1], RUN.settings);
+  if (r.status == hydrix::Status::no_tables) no_tables();
+  if (!r.ok())
+    for (const auto& gi : g) {
+      const std::string msg = outside_range(gi.letter, gi.value, RUN.settings.substance, RUN.settings.in);
+      if (!msg.empty()) note(msg);
+    }
+  calc::Writer w(stdout, RUN.out);
+  if (!RUN.format_given || RUN.out.format == Format::text) {
+    if (r.ok()) w.listing(r);
+    else note(std::string(r.text()));
+  } else {
+    w.header();
+    w.row(r);
+  }
+  if (std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "%s: write error: %s\n", PROG, std::strerror(errno));
+    return EXIT_FAILURE;
+  }
+  return r.ok() ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  enum { OPT_IN = 256, OPT_OUT, OPT_FIXED, OPT_DIGITS, OPT_NOHEADER };
+  static const option longopts[] = {
+      {"substance", required_argument, nullptr, 's'}, {"units", required_argument, nullptr, 'u'},
+      {"in", required_argument, nullptr, OPT_IN},     {"out", required_argument, nullptr, OPT_OUT},
+      {"format", required_argument, nullptr, 'f'},    {"properties", required_argument, nullptr, 'p'},
+      {"fixed", no_argument, nullptr, OPT_FIXED},     {"digits", required_argument, nullptr, OPT_DIGITS},
+      {"no-header", no_argument, nullptr, OPT_NOHEADER},
+      {"help", no_argument, nullptr, 'h'},            {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0}};
+  for (int k = 0; k < calc::NPROP; ++k) RUN.out.props.push_back(k);
+  opterr = 0;
+  int c = 0;
+  while ((c = getopt_long(argc, argv, ":s:u:f:p:hV", longopts, nullptr)) != -1) {
+    switch (c) {
+      case 's': RUN.settings.substance = substance_arg(optarg); break;
+      case 'u': RUN.settings.in = RUN.settings.out = units_arg(optarg); break;
+      case OPT_IN: RUN.settings.in = units_arg(optarg); break;
+      case OPT_OUT: RUN.settings.out = units_arg(optarg); break;
+      case 'f':
+        RUN.out.format = format_arg(optarg);
+        RUN.format_given = true;
+        break;
+      case 'p': {
+        const auto list = calc::prop_list(optarg);
+        if (!list) usage_error(std::string("invalid property list '") + optarg + "' (names: P T V D H S U M C Cp Cv k PV)");
+        RUN.out.props = *list;
+        break;
+      }
+      case OPT_FIXED: RUN.out.digits = -2; break;
+      case OPT_DIGITS: {
+        char* end = nullptr;
+        const long n = std::strtol(optarg, &end, 10);
+        if (end == optarg || *end != '\0' || n < 0 || n > 12) usage_error(std::string("invalid --digits '") + optarg + "' (0 to 12)");
+        RUN.out.digits = static_cast<int>(n);
+        break;
+      }
+      case OPT_NOHEADER: RUN.out.header = false; break;
+      case 'h': usage_text(stdout); return EXIT_SUCCESS;
+      case 'V':
+        std::printf("%s (HYDRIX) %.*s\n", PROG, static_cast<int>(hydrix::version().size()), hydrix::version().data());
+        return EXIT_SUCCESS;
+      case ':': usage_error(std::string("option '") + argv[optind - 1] + "' requires an argument");
+      default: usage_error(std::string("unrecognized option '") + argv[optind - 1] + "'");
+    }
+  }
+  RUN.out.units = RUN.settings.out;
+  RUN.err_tty = ::isatty(2) == 1;
+  bool need_cp = false, need_cv = false;
+  for (const int p : RUN.out.props) {
+    need_cp |= p == calc::CP || p == calc::K;
+    need_cv |= p == calc::CV || p == calc::K;
+  }
+  RUN.settings.cp = need_cp;
+  RUN.settings.cv = need_cv;
+  hydrix::set_message_handler(library_message);
+
+  std::vector<std::string_view> states, files;
+  for (int i = optind; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    (a.find('=') != std::string_view::npos ? states : files).push_back(a);
+  }
+  if (!states.empty()) {
+    if (!files.empty()) usage_error("give either two properties or a file, not both");
+    const bool glycol = RUN.settings.substance == hydrix::Substance::glycol;
+    if (states.size() > 2 || (states.size() == 1 && !glycol))
+      usage_error(std::string("a state needs two properties, e.g. P=100 T=400") + (glycol ? ", or glycol T or H" : ""));
+    return single(states);
+  }
+  if (files.size() > 1) usage_error("one file at a time");
+  return batch(files.empty() ? nullptr : files[0].data());
+}

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "derived/derived.hpp"
+#include "hydrix/hydrix.hpp"
+#include "props/props.hpp"
+
+namespace {
+
+using hydrix::Given;
+using hydrix::Settings;
+using hydrix::Status;
+using hydrix::Substance;
+using hydrix::Units;
+
+// The library's own answer for an English state given in two slots.
+struct Row {
+  int subsw;
+  float P, T, D, H, S, M, C, cp, cv;
+};
+Row library(int ksub, int s1, float v1, int s2, float v2) {
+  PropBuffer<1> b{};
+  PRPINZ(b.data(), 1, 1);
+  b[s1 - 1] = v1;
+  b[s2 - 1] = v2;
+  STATUS.SUBSW = 0;
+  PRPRTY(ksub, b.data(), 1, 1, 0);
+  Row r{STATUS.SUBSW, b[0], b[1], b[2], b[3], b[4], b[5], b[6], 0, 0};
+  if (r.subsw == 1) {
+    PRPSHP(ksub, b.data(), r.cp);
+    PRPSHV(ksub, b.data(), r.cv);
+  }
+  return r;
+}
+
+TEST(Api, SuperheatedStateIsTheLibrarysAnswer) {
+  std::vector<std::string> lines;
+  hydrix::set_message_handler([&](std::string_view l) { lines.emplace_back(l); });
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const hydrix::Result r = hydrix::state({'P', 100.0f}, {'t', 400.0f});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(lines, std::vector<std::string>{"STMWAT has loaded the ASME 1967 Steam Tables into memory."});
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.text(), "ok");
+
+  const Row w = library(0, slot::P, 100.0f, slot::T, 400.0f);
+  ASSERT_EQ(w.subsw, 1);
+  const auto& p = r.props;
+  EXPECT_EQ(p.P, w.P);
+  EXPECT_EQ(p.T, w.T);
+  EXPECT_EQ(p.D, w.D);
+  EXPECT_EQ(p.V, 1.0f / w.D);
+  EXPECT_EQ(p.H, w.H);
+  EXPECT_EQ(p.S, w.S);
+  EXPECT_EQ(p.M, 0.0f);
+  EXPECT_EQ(p.PV, w.P * 144.0f / (w.D * 778.16f));
+  EXPECT_EQ(p.U, w.H - p.PV);
+  EXPECT_EQ(p.Cp, w.cp);
+  EXPECT_EQ(p.Cv, w.cv);
+  EXPECT_EQ(p.k, w.cp / w.cv);
+  EXPECT_NEAR(p.H, 1227.5, 1.0);  // steam tables: 1227.5 Btu/lb
+  EXPECT_GT(p.k, 1.2f);
+  EXPECT_LT(p.k, 1.4f);
+  EXPECT_TRUE(lines.size() == 1);  // a second state loads nothing
+  hydrix::state({'P', 100.0f}, {'T', 500.0f});
+  EXPECT_EQ(lines.size(), 1u);
+  hydrix::set_message_handler(nullptr);
+}
+
+// A pause inside the library (here after the specific-heat diagnostics) is a
+// message like the others: it reads nothing from standard input.
+TEST(Api, PausesNeitherReadInputNorPrint) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const int saved = dup(0);
+  dup2(fds[0], 0);
+  ASSERT_EQ(write(fds[1], "echo typed\n", 11), 11);
+  close(fds[1]);
+  std::vector<std::string> lines;
+  hydrix::set_message_handler([&](std::string_view l) { lines.emplace_back(l); });
+  STATUS.DIAGSW = 1;
+  testing::internal::CaptureStdout();
+  const hydrix::Result r = hydrix::state({'P', 100.0f}, {'T', 400.0f}, {.cv = false});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  STATUS.DIAGSW = 0;
+  hydrix::set_message_handler(nullptr);
+  EXPECT_TRUE(r.ok());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Execution suspended : 0004"), lines.end());
+  char left[32] = {};
+  EXPECT_EQ(read(0, left, sizeof left), 11) << "the pause read standard input";
+  dup2(saved, 0);
+  close(saved);
+  close(fds[0]);
+}
+
+TEST(Api, UnitsAsTheDialogueConvertsThem) {
+  const hydrix::Result e = hydrix::state({'P', 100.0f}, {'T', 400.0f});
+  const hydrix::Result s = hydrix::state({'P', 100.0f}, {'T', 400.0f}, {.out = Units::si});
+  ASSERT_TRUE(e.ok() && s.ok());
+  EXPECT_EQ(s.props.P, 100.0f * 6.8947573f);
+  EXPECT_EQ(s.props.T, (e.props.T - 32.0f) * 0.5555555f);
+  EXPECT_EQ(s.props.H, e.props.H * 2.326f);
+  EXPECT_EQ(s.props.Cp, e.props.Cp * 4.1868f);
+  EXPECT_EQ(s.props.V, 1.0f / s.props.D);
+  // SI in: 100 C typed is 212 F; a kPa pressure goes in as psia.
+  const hydrix::Result b = hydrix::state({'T', 100.0f}, {'C', 2.0f}, {.in = Units::si, .out = Units::si});
+  ASSERT_TRUE(b.ok());
+  EXPECT_NEAR(b.props.P, 101.325f, 0.05f);
+  EXPECT_NEAR(b.props.T, 100.0f, 1e-4f);
+  EXPECT_EQ(b.props.C, 2);
+}
+
+TEST(Api, StatusesOfStatesNotAnswered) {
+  struct Case {
+    Given a, b;
+    Status want;
+  };
+  const Case cases[] = {
+      {{'P', 100.0f}, {'P', 200.0f}, Status::insufficient},
+      {{'V', 4.0f}, {'D', 0.25f}, Status::insufficient},
+      {{'X', 100.0f}, {'T', 400.0f}, Status::invalid},
+      {{'P', 100.0f}, {'T', NAN}, Status::invalid},
+      {{'P', 100.0f}, {'V', 0.0f}, Status::invalid},
+      {{'P', 100.0f}, {'T', 2000.0f}, Status::out_of_scope},
+      {{'P', 100.0f}, {'T', -1.0f}, Status::insufficient},  // the "not given" marker
+  };
+  for (const Case& c : cases) {
+    const hydrix::Result r = hydrix::state(c.a, c.b);
+    EXPECT_EQ(r.status, c.want) << c.a.letter << c.b.letter;
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(std::isnan(r.props.P));
+  }
+  EXPECT_EQ(hydrix::status_text(Status::out_of_scope), "Input properties outside program scope");
+  EXPECT_EQ(hydrix::state({'P', 1.0f}, {'T', 1.0f}, {.substance = Substance{1}}).status, Status::invalid);
+}
+
+TEST(Api, MixtureHasNoSpecificHeats) {
+  const hydrix::Result r = hydrix::state({'P', 100.0f}, {'M', 0.5f});
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.props.M, 0.5f);
+  EXPECT_FALSE(hydrix::available(r.props.Cp));
+  EXPECT_FALSE(hydrix::available(r.props.Cv));
+  EXPECT_FALSE(hydrix::available(r.props.k));
+  EXPECT_TRUE(hydrix::available(r.props.U));
+  const hydrix::Result n = hydrix::state({'P', 100.0f}, {'T', 400.0f}, {.cp = false, .cv = false});
+  EXPECT_FALSE(hydrix::available(n.props.Cp));
+  EXPECT_FALSE(hydrix::available(n.props.k));
+}
+
+TEST(Api, MethanolAndGlycol) {
+  const hydrix::Result m = hydrix::state({'P', 100.0f}, {'T', 300.0f}, {.substance = Substance::methanol});
+  ASSERT_TRUE(m.ok()) << m.text();
+  const Row w = library(3, slot::P, 100.0f, slot::T, 300.0f);
+  EXPECT_EQ(m.props.H, w.H);
+  EXPECT_EQ(m.props.D, w.D);
+
+  const Settings g{.substance = Substance::glycol};
+  const hydrix::Result a = hydrix::state({'T', 100.0f}, {'P', 14.696f}, g);
+  // Glycol takes T or H alone: with P given the row still holds one of them.
+  ASSERT_TRUE(a.ok()) << a.text();
+  EXPECT_EQ(a.props.D, 59.67f);
+  EXPECT_EQ(a.props.H, 160.0f);
+  EXPECT_FALSE(hydrix::available(a.props.S));
+  EXPECT_EQ(hydrix::state({'T', 600.0f}, {'P', 14.696f}, g).status, Status::out_of_scope);
+  EXPECT_EQ(hydrix::state({'T', -50.0f}, {'P', 14.696f}, g).props.H, 40.0f);
+  const hydrix::Result h = hydrix::state({'H', 440.0f}, g);
+  ASSERT_TRUE(h.ok());
+  EXPECT_EQ(h.props.T, 500.0f);
+  EXPECT_EQ(h.props.P, 14.696f);
+  EXPECT_EQ(hydrix::state({'T', 100.0f}, Settings{}).status, Status::insufficient);
+}
+
+TEST(Api, BatchEqualsSingleStates) {
+  const std::vector<float> p = {14.696f, 100.0f, 1000.0f, 3000.0f, 100.0f};
+  const std::vector<float> t = {212.0f, 400.0f, 1000.0f, 700.0f, 5000.0f};
+  const std::vector<hydrix::Result> v = hydrix::states('P', p, 'T', t, {.out = Units::si});
+  ASSERT_EQ(v.size(), p.size());
+  std::vector<hydrix::Pair> pairs;
+  for (std::size_t i = 0; i < p.size(); ++i) pairs.push_back({{'P', p[i]}, {'T', t[i]}});
+  std::vector<hydrix::Result> w(p.size());
+  hydrix::states(pairs, w, {.out = Units::si});
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const hydrix::Result one = hydrix::state({'P', p[i]}, {'T', t[i]}, {.out = Units::si});
+    EXPECT_EQ(v[i].status, one.status);
+    EXPECT_EQ(w[i].status, one.status);
+    if (one.ok()) {
+      EXPECT_EQ(v[i].props.H, one.props.H);
+      EXPECT_EQ(w[i].props.Cv, one.props.Cv);
+    }
+  }
+  EXPECT_EQ(v.back().status, Status::out_of_scope);
+  const std::vector<float> shorter = {1.0f};
+  EXPECT_THROW(hydrix::states('P', p, 'T', shorter), std::invalid_argument);
+}
+
+TEST(Api, SeveralThreadsGetTheSameAnswers) {
+  std::vector<float> p, t;
+  for (int i = 0; i < 200; ++i) {
+    p.push_back(1.0f + 20.0f * static_cast<float>(i));
+    t.push_back(600.0f + 3.0f * static_cast<float>(i));
+  }
+  const std::vector<hydrix::Result> want = hydrix::states('P', p, 'T', t);
+  std::vector<std::vector<hydrix::Result>> got(4);
+  std::vector<std::thread> th;
+  for (auto& g : got)
+    th.emplace_back([&] {
+      for (std::size_t i = 0; i < p.size(); ++i) g.push_back(hydrix::state({'P', p[i]}, {'T', t[i]}));
+    });
+  for (auto& x : th) x.join();
+  for (const auto& g : got)
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      ASSERT_EQ(g[i].status, want[i].status);
+      EXPECT_EQ(g[i].props.S, want[i].props.S);
+      EXPECT_EQ(g[i].props.Cp, want[i].props.Cp);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs a fresh build of the source tree with DESTDIR, puts the staged tree
+# where its prefix says (as a package manager does), then runs both installed
+# programs from another folder and builds the example against the installed
+# package config (and, when pkg-config is there, against hydrix.pc).
+#   install_test.sh SOURCE_DIR
+set -euo pipefail
+src=$(cd "$1" && pwd)
+tmp=$(mktemp -d /tmp/hydrix_install.XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+prefix=$tmp/prefix
+jobs=${JOBS:-4}
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake -S "$src" -B "$tmp/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DHYDRIX_TESTS=OFF >/dev/null
+cmake --build "$tmp/build" -j"$jobs" --target hydrix hydrix-calc hydrix_api steam_tables methanol_tables >/dev/null
+DESTDIR="$tmp/stage" cmake --install "$tmp/build" >/dev/null
+
+staged=$tmp/stage$prefix
+for f in bin/hydrix bin/hydrix-calc share/hydrix/STEAM.BIN share/hydrix/METHANOL.BIN \
+         share/man/man1/hydrix.1 share/man/man1/hydrix-calc.1 include/hydrix/hydrix.hpp; do
+  [ -f "$staged/$f" ] || fail "$f not installed"
+done
+ls "$staged"/lib*/libhydrix.a "$staged"/lib*/cmake/Hydrix/HydrixConfig.cmake "$staged"/lib*/pkgconfig/hydrix.pc \
+  >/dev/null || fail "library, package config or pkg-config file not installed"
+[ ! -e "$prefix" ] || fail "DESTDIR install wrote into the prefix itself"
+grep -q "$prefix/share/hydrix" "$staged/share/man/man1/hydrix-calc.1" || fail "man page does not name the data folder"
+
+mkdir -p "$(dirname "$prefix")" && mv "$staged" "$prefix"
+mkdir "$tmp/elsewhere" && cd "$tmp/elsewhere"
+
+# The calculator from another folder: the tables come from the data folder.
+out=$("$prefix/bin/hydrix-calc" -f csv --no-header -p P,T,H P=100 T=400)
+[[ $out == 100,399.99997,1227.* ]] || [[ $out == 100,400,1227.* ]] || fail "hydrix-calc answered: $out"
+out=$(printf 'P,T\n100,400\n' | "$prefix/bin/hydrix-calc" -s methanol -f csv --no-header -p P)
+[[ $out == 100,ok ]] || fail "hydrix-calc methanol answered: $out"
+
+# The dialogue from another folder: one state, then the end of its input.
+out=$(printf '\n1\nP 100\nT 400\n' | "$prefix/bin/hydrix" 2>/dev/null | tr -d '\000')
+grep -q "STMWAT has loaded" <<<"$out" || fail "hydrix did not load its tables"
+grep -q "Int.Nrg." <<<"$out" || fail "hydrix showed no result block"
+
+# The example against the installed package config.
+cmake -S "$src/examples" -B "$tmp/example" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$tmp/example" >/dev/null
+out=$("$tmp/example/turbine" 1000 1000 1)
+grep -q "isentropic enthalpy drop" <<<"$out" || fail "turbine printed: $out"
+
+if command -v pkg-config >/dev/null; then
+  export PKG_CONFIG_PATH=$(ls -d "$prefix"/lib*/pkgconfig | head -1)
+  # shellcheck disable=SC2046
+  c++ -std=c++20 "$src/examples/turbine.cpp" -o "$tmp/turbine-pc" $(pkg-config --cflags --libs hydrix)
+  [ "$("$tmp/turbine-pc" 1000 1000 1)" == "$out" ] || fail "turbine built with pkg-config answered otherwise"
+fi
+echo "installed, ran from $tmp/elsewhere, example built against the package: ok"
