@@ -87,17 +87,20 @@ class InLine {
   Rd integer(int w, int& v);    // integer of width w; v unchanged on error
   Rd fixed(int w, float& v);    // fixed-point of width w, 0 decimals
   std::string_view text() const { return {text_.data(), len_}; }
+  bool cut() const { return cut_; }  // the line was longer than text() holds
  private:
   std::string_view take(int w);
   std::array<char, 512> text_{};
   std::size_t len_ = 0;
   std::size_t col_ = 0;
+  bool cut_ = false;
 };
 
 // ---- Run control ------------------------------------------------------------------
 // Sets up the terminal translation and the keyboard-break handler.
 void init();
-// Pause with a text: a non-empty line typed is run as a command, an empty one ends it.
+// Pause with a text: at a terminal a non-empty line typed is run as a command
+// and an empty one ends it; input that is not a terminal gives one line, never run.
 void pause(std::string_view text);
 // The console's ends, replaceable for fuzzing and tests; a null member keeps
 // the real one (standard input and output, process exit, the system shell).
@@ -106,11 +109,13 @@ struct Hooks {
   void (*put)(int fd, const char* p, std::size_t n) = nullptr;  // output to fd 1 or 2
   void (*quit)(int status) = nullptr;                       // end of the run; must not return
   void (*run)(const char* command) = nullptr;               // a command typed at a pause
+  bool terminal = false;  // hooked input counts as typed at a terminal
 };
 void set_hooks(const Hooks& hooks);
 // Ends the run with status code n.
 [[noreturn]] void end_run(int n);
-// True when standard input is a terminal.
+// True when standard input is a terminal that is still there: not after a
+// hang-up (a failed read, or the end of input twice running).
 bool input_is_terminal();
 
 }  // namespace con

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "dialogue/console.hpp"
 
@@ -176,6 +177,60 @@ TEST(IntegerInput, Cases) {
     int v = 55;
     EXPECT_EQ(in.integer(c.w, v), c.rd) << c.line;
     EXPECT_EQ(v, c.value) << c.line;
+  }
+}
+
+
+// The pause on hooked input: the lines typed, what reached the command
+// interpreter, and the error stream.
+std::string TYPED;
+std::size_t NEXT_BYTE = 0;
+std::string ERRORS;
+std::vector<std::string> RUN;
+int typed_byte() { return NEXT_BYTE < TYPED.size() ? static_cast<unsigned char>(TYPED[NEXT_BYTE++]) : -1; }
+void keep_errors(int fd, const char* p, std::size_t n) {
+  if (fd == 2) ERRORS.append(p, n);
+}
+void record_command(const char* c) { RUN.emplace_back(c); }
+
+struct PauseCase {
+  const char* name;
+  bool terminal;
+  std::string typed;
+  std::vector<std::string> run;
+  std::string errors;    // after the pause's own line
+  std::size_t consumed;  // bytes of input the pause took
+};
+
+TEST(Pause, RunsOnlyWholeLinesTypedAtATerminal) {
+  const std::string long_line = "echo " + std::string(600, 'x') + " > out.txt";
+  const PauseCase cases[] = {
+      {"script: an empty line ends the pause", false, "\nP 100\n", {}, "", 1},
+      {"script: a command line is taken, not run", false, "echo PWNED > pwned.txt\nP 100\n", {},
+       "Command not run: input is not a terminal.\r\n", 23},
+      {"terminal: commands until an empty line", true, "ls\ndate\n\nP 100\n", {"ls", "date"}, "", 9},
+      {"terminal: a line too long to hold whole", true, long_line + "\n\n", {},
+       "Command not run: longer than 512 characters.\r\n", long_line.size() + 2},
+      {"terminal: a NUL inside the line", true, std::string("echo a\0; rm x\n\n", 15), {},
+       "Command not run: it holds a NUL character.\r\n", 15},
+      {"terminal: the end of input ends it", true, "ls\n", {"ls"}, "", 3},
+  };
+  for (const PauseCase& c : cases) {
+    TYPED = c.typed;
+    NEXT_BYTE = 0;
+    ERRORS.clear();
+    RUN.clear();
+    con::Hooks h;
+    h.getbyte = typed_byte;
+    h.put = keep_errors;
+    h.run = record_command;
+    h.terminal = c.terminal;
+    con::set_hooks(h);
+    con::pause("0004");
+    con::set_hooks({});
+    EXPECT_EQ(RUN, c.run) << c.name;
+    EXPECT_EQ(ERRORS, "\r\nExecution suspended : 0004\r\n" + c.errors) << c.name;
+    EXPECT_EQ(NEXT_BYTE, c.consumed) << c.name;
   }
 }
 
