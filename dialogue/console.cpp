@@ -484,15 +484,17 @@ void pause(std::string_view text) {
   }
 }
 
-[[noreturn]] void end_run(int n) {
+[[noreturn]] void end_run(int n) { end_run(n, n); }
+
+[[noreturn]] void end_run(int n, int status) {
   std::string msg = "\r\nExecution terminated : ";
   msg += '\0';
   msg += std::to_string(n);
   msg += "\r\n";
   write_all(2, msg.data(), msg.size());
   if (LINE_OPEN) write_all(1, "\r\n", 2);
-  if (CONST_.hooks.quit != nullptr) CONST_.hooks.quit(n);
-  std::exit(n);
+  if (CONST_.hooks.quit != nullptr) CONST_.hooks.quit(status);
+  std::exit(status);
 }
 
 }  // namespace con

@@ -112,8 +112,9 @@ struct Hooks {
   bool terminal = false;  // hooked input counts as typed at a terminal
 };
 void set_hooks(const Hooks& hooks);
-// Ends the run with status code n.
+// Ends the run with status code n; the second form exits with another status.
 [[noreturn]] void end_run(int n);
+[[noreturn]] void end_run(int n, int status);
 // True when standard input is a terminal that is still there: not after a
 // hang-up (a failed read, or the end of input twice running).
 bool input_is_terminal();
