@@ -4,6 +4,7 @@
 // limits block and hands the row to GRIDEV.
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +24,7 @@ constexpr int RECLEN = 1024;  // bytes per record
 
 // I/O status numbers shown in the error lines, besides the system's errno.
 constexpr int IOS_END = -1;     // the record does not exist: the file is too short
-constexpr int IOS_BADIDX = 99;  // ISOBEG/ISOVAP point outside ISOTAB or do not rise
+constexpr int IOS_BADIDX = 99;  // the tables break the layout: indices, orderings or values
 
 // Memory area of a substance: ISOTAB, SATTAB, ISOBEG, ISOVAP one after another,
 // then whatever the last record adds; the file is this area byte for byte.
@@ -116,6 +117,53 @@ bool indices_valid(const Substance<AreaT>& s) {
   return true;
 }
 
+// The orderings the evaluator's searches rely on, and finite values in every
+// used row. SATTAB: pressures and temperatures rising; up to the critical
+// row Hf, Sf and Dg rising, Df and Sg falling, Hg rising and then falling.
+// Each part of an isobar (the two are searched apart): T, H and S rising;
+// the vapour part starts at or above the temperature where the liquid ends.
+template <class AreaT>
+bool orderings_valid(const Substance<AreaT>& s) {
+  const Table ISO(s.area.ISOTAB, s.LDISO), SAT(s.area.SATTAB, s.LDSAT);
+  const IntVec ISOBEG(s.area.ISOBEG), ISOVAP(s.area.ISOVAP);
+  for (int i = 1; i <= s.NISOPT; ++i)
+    for (int c = 1; c <= 4; ++c)
+      if (!std::isfinite(ISO(i, c))) return false;
+  for (int J = 1; J <= s.NSAT; ++J)
+    for (int c = 1; c <= 8; ++c)
+      if (!std::isfinite(SAT(J, c))) return false;
+
+  int jcrit = s.NSAT;
+  for (int J = 1; J <= s.NSAT; ++J) {
+    if (SAT(J, 1) >= s.PCRIT) {
+      jcrit = J;
+      break;
+    }
+  }
+  bool hg_rising = true;
+  for (int J = 2; J <= s.NSAT; ++J) {
+    const auto rises = [&](int c) { return SAT(J, c) > SAT(J - 1, c); };
+    const auto falls = [&](int c) { return SAT(J, c) < SAT(J - 1, c); };
+    if (!rises(1) || !rises(2)) return false;
+    if (J > jcrit) continue;
+    if (!rises(4) || !rises(5) || !rises(6) || !falls(3) || !falls(8)) return false;
+    if (hg_rising && !rises(7)) hg_rising = false;
+    if (!hg_rising && !falls(7)) return false;
+  }
+
+  for (int J = 1; J <= s.NSAT; ++J) {
+    for (int r = ISOBEG(J) + 1; r < ISOBEG(J + 1); ++r) {
+      if (r == ISOVAP(J)) {
+        if (ISO(r, 1) < ISO(r - 1, 1)) return false;
+        continue;
+      }
+      for (const int c : {1, 3, 4})
+        if (!(ISO(r, c) > ISO(r - 1, c))) return false;
+    }
+  }
+  return true;
+}
+
 template <class AreaT>
 bool load(Substance<AreaT>& s) {
   if (CHANNEL != nullptr) {
@@ -151,7 +199,7 @@ bool load(Substance<AreaT>& s) {
   from_little_endian(s.area.ISOBEG, s.LDSAT);
   from_little_endian(s.area.ISOVAP, s.LDSAT);
   s.IOSTAT = 0;
-  if (!indices_valid(s)) {
+  if (!indices_valid(s) || !orderings_valid(s)) {
     s.IOSTAT = IOS_BADIDX;
     error_line(s.name, "reading", s.IOSTAT);
     return false;

@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -27,7 +31,7 @@ fixture::Set steam_like() {
   s.DP = 20.0f;
   s.PCRIT = 3208.2f;
   s.T0 = 100.0f;
-  s.T1 = 0.05f;
+  s.T1 = 0.06f;  // steep enough that the liquid density falls along the line
   s.HQ = 1.0e-5f;
   s.LSTEP = 20.0f;
   s.VSTEP = 50.0f;
@@ -103,7 +107,7 @@ fixture::Set methanol_like() {
   s.DP = 30.0f;
   s.PCRIT = 1156.2f;
   s.T0 = 100.0f;
-  s.T1 = 0.05f;
+  s.T1 = 0.06f;
   s.HQ = 1.0e-4f;
   s.LSTEP = 60.0f;
   s.VSTEP = 400.0f;
@@ -206,12 +210,50 @@ TEST(Loader, IndicesOutsideTheTableRefused) {
   }
 }
 
+// Values that break the orderings the evaluator's searches rely on, or that
+// are not finite, are refused like bad indices.
+TEST(Loader, DamagedValuesRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(fixture::Set&)> spoil;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const auto flip = [](float& x, int bit) { x = std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) ^ (1u << bit)); };
+  const Case cases[] = {
+      {"one bit of a saturation pressure", [&](fixture::Set& t) { flip(t.sat(100, 1), 23); }},
+      {"pressure repeated", [](fixture::Set& t) { t.sat(50, 1) = t.sat(49, 1); }},
+      {"temperature falling above the critical row", [](fixture::Set& t) { t.sat(170, 2) = t.sat(169, 2) - 1; }},
+      {"liquid density rising", [](fixture::Set& t) { t.sat(30, 3) = t.sat(29, 3) + 0.5f; }},
+      {"liquid enthalpy falling", [](fixture::Set& t) { t.sat(40, 4) = t.sat(39, 4) - 1; }},
+      {"vapour density falling", [](fixture::Set& t) { t.sat(41, 6) = t.sat(40, 6) * 0.5f; }},
+      {"Hg rising again past its maximum", [](fixture::Set& t) { t.sat(120, 7) = t.sat(119, 7) + 1; }},
+      {"Sg rising", [](fixture::Set& t) { t.sat(10, 8) = t.sat(9, 8) + 0.1f; }},
+      {"not a number in ISOTAB", [](fixture::Set& t) { t.iso(100, 3) = std::nanf(""); }},
+      {"infinity in a continuation row", [&](fixture::Set& t) { t.sat(188, 8) = inf; }},
+      {"isobar temperatures out of order", [](fixture::Set& t) { t.iso(t.ISOBEG[5] + 1, 1) = t.iso(t.ISOBEG[5], 1); }},
+      {"vapour part starts below the liquid's end", [](fixture::Set& t) { t.iso(t.ISOVAP[7], 1) -= 5; }},
+      {"enthalpy along an isobar falling", [](fixture::Set& t) { t.iso(t.ISOVAP[80] + 2, 3) = t.iso(t.ISOVAP[80] + 3, 3); }},
+      {"entropy along the liquid part falling", [](fixture::Set& t) { t.iso(t.ISOBEG[3] + 1, 4) = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    isolated([&] {
+      fixture::Set t = steam_like();
+      c.spoil(t);
+      ASSERT_TRUE(fixture::write(t, "STEAM.BIN", 125));
+      expect_refused("\r\nIn STMWAT: Error in reading the properties file; (  99).");
+    });
+  }
+}
+
 // Entries beyond the rows in use are not read and may hold anything.
 TEST(Loader, UnusedEntriesIgnored) {
   isolated([] {
     fixture::Set t = steam_like();
     t.ISOBEG[190] = -7;
     t.ISOVAP[188] = 123456;
+    t.iso(7296, 3) = std::nanf("");  // past the 7295 rows in use
+    t.sat(189, 1) = -1.0f;
     ASSERT_TRUE(fixture::write(t, "STEAM.BIN", 125));
     request(0, P_WITH_CODE1);
     EXPECT_EQ(STATUS.SUBSW, 1);
