@@ -12,6 +12,7 @@
 
 #include "dialogue/console.hpp"
 #include "props/props.hpp"
+#include "tables/integrity.hpp"
 #include "tables/limits.hpp"
 #include "tables/loaders.hpp"
 #include "tables/tabset.hpp"
@@ -25,6 +26,7 @@ constexpr int RECLEN = 1024;  // bytes per record
 // I/O status numbers shown in the error lines, besides the system's errno.
 constexpr int IOS_END = -1;     // the record does not exist: the file is too short
 constexpr int IOS_BADIDX = 99;  // the tables break the layout: indices, orderings or values
+constexpr int IOS_BADCRC = 98;  // the integrity record does not match the data
 
 // Memory area of a substance: ISOTAB, SATTAB, ISOBEG, ISOVAP one after another,
 // then whatever the last record adds; the file is this area byte for byte.
@@ -164,6 +166,14 @@ bool orderings_valid(const Substance<AreaT>& s) {
   return true;
 }
 
+// False when the file carries an integrity record that its data do not match;
+// a file without the record passes. Runs on the bytes as read from the file.
+template <class AreaT>
+bool record_intact(const Substance<AreaT>& s) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&s.area);
+  return integrity::verify(bytes, s.LDISO, s.LDSAT, s.NISOPT, s.NSAT) != integrity::Check::DAMAGED;
+}
+
 template <class AreaT>
 bool load(Substance<AreaT>& s) {
   if (CHANNEL != nullptr) {
@@ -193,6 +203,11 @@ bool load(Substance<AreaT>& s) {
       error_line(s.name, "reading", s.IOSTAT);
       return false;
     }
+  }
+  if (!record_intact(s)) {
+    s.IOSTAT = IOS_BADCRC;
+    error_line(s.name, "reading", s.IOSTAT);
+    return false;
   }
   from_little_endian(s.area.ISOTAB, s.LDISO * 4);
   from_little_endian(s.area.SATTAB, s.LDSAT * 8);

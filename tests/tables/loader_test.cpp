@@ -12,12 +12,17 @@
 #include <limits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "fixture.hpp"
 #include "props/props.hpp"
+#include "tables/integrity.hpp"
 #include "tables/limits.hpp"
+#include "tables/tabset.hpp"
 
 namespace {
 
@@ -245,6 +250,95 @@ TEST(Loader, DamagedValuesRefused) {
     });
   }
 }
+
+std::vector<unsigned char> slurp(const char* path) {
+  std::ifstream is(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>()};
+}
+bool spit(const std::vector<unsigned char>& img, const char* path) {
+  std::ofstream os(path, std::ios::binary);
+  os.write(reinterpret_cast<const char*>(img.data()), std::streamsize(img.size()));
+  return bool(os);
+}
+
+// A file with the integrity record: a used value changed within its
+// orderings is refused; a change where nothing is in use is not.
+TEST(Loader, IntegrityRecord) {
+  struct Case {
+    const char* name;
+    std::function<void(fixture::Set&)> change;
+    const char* line;  // the error line, or empty when the file loads
+  };
+  const Case cases[] = {
+      {"as written", [](fixture::Set&) {}, ""},
+      {"an enthalpy raised by 0.01 %", [](fixture::Set& t) { t.iso(t.ISOVAP[40] + 2, 3) *= 1.0001f; },
+       "\r\nIn STMWAT: Error in reading the properties file; (  98)."},
+      {"an unused SATTAB row", [](fixture::Set& t) { t.sat(195, 4) = 7; }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    isolated([&] {
+      fixture::Set t = steam_like();
+      ASSERT_TRUE(fixture::write(t, "STEAM.BIN", 125));
+      std::vector<unsigned char> img = slurp("STEAM.BIN");
+      integrity::seal(img.data(), 7500, 200, 7295, 188);
+      ASSERT_TRUE(spit(img, "STEAM.BIN"));
+      // Changed after sealing: the record no longer matches.
+      const std::vector<unsigned char> sealed = img;
+      c.change(t);
+      ASSERT_TRUE(fixture::write(t, "STEAM.BIN", 125));
+      img = slurp("STEAM.BIN");
+      std::copy_n(sealed.begin() + integrity::record_offset(7500), integrity::RECORD_BYTES,
+                  img.begin() + integrity::record_offset(7500));
+      ASSERT_TRUE(spit(img, "STEAM.BIN"));
+      if (*c.line != '\0') {
+        expect_refused(c.line);
+      } else {
+        request(0, P_WITH_CODE1);
+        EXPECT_EQ(STATUS.SUBSW, 1);
+      }
+    });
+  }
+}
+
+#ifdef STEAM_FILE
+// The generated STEAM.BIN with one enthalpy raised by 1 % next to 100 psia,
+// 400 F (on the isobar above, at the first point above 400 F): refused by
+// its record; the same file without the record (as written elsewhere) loads,
+// and the damage shows in the answer.
+TEST(Loader, DamagedGeneratedFile) {
+  const std::vector<unsigned char> good = slurp(STEAM_FILE);
+  ASSERT_EQ(good.size(), 128000u);
+  const Table ISO(reinterpret_cast<const float*>(good.data()), 7500);
+  const Table SAT(reinterpret_cast<const float*>(good.data() + 120000), 200);
+  const auto* beg = reinterpret_cast<const std::int32_t*>(good.data() + 126400);
+  int J = 1;
+  while (SAT(J, 1) < 100.0f) ++J;
+  int r = beg[J - 1];
+  while (ISO(r, 1) < 400.0f) ++r;
+  std::vector<unsigned char> bad = good;
+  float h = ISO(r, 3) * 1.01f;
+  std::memcpy(bad.data() + 4 * (2 * 7500 + r - 1), &h, 4);
+
+  const Row at_400 = {100, 400, N, N, N, N, 0};
+  isolated([&] {
+    ASSERT_TRUE(spit(good, "STEAM.BIN"));
+    EXPECT_NEAR(request(0, at_400)[3], 1227.33f, 0.01f);
+    EXPECT_EQ(STATUS.SUBSW, 1);
+  });
+  isolated([&] {
+    ASSERT_TRUE(spit(bad, "STEAM.BIN"));
+    expect_refused("\r\nIn STMWAT: Error in reading the properties file; (  98).");
+  });
+  isolated([&] {
+    bad[integrity::record_offset(7500)] = 0;  // no signature
+    ASSERT_TRUE(spit(bad, "STEAM.BIN"));
+    const Row got = request(0, at_400);
+    EXPECT_EQ(STATUS.SUBSW, 1);
+    EXPECT_GT(got[3], 1227.6f) << "the damage is used as it stands";
+  });
+}
+#endif
 
 // Entries beyond the rows in use are not read and may hold anything.
 TEST(Loader, UnusedEntriesIgnored) {
