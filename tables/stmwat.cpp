@@ -2,6 +2,10 @@
 // MTHNOL (methanol, METHANOL.BIN). Each reads its file on the first call into
 // its memory area, then on every call derives JCRIT and JHGMAX, fills the
 // limits block and hands the row to GRIDEV.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -27,6 +31,7 @@ constexpr int RECLEN = 1024;  // bytes per record
 constexpr int IOS_END = -1;     // the record does not exist: the file is too short
 constexpr int IOS_BADIDX = 99;  // the tables break the layout: indices, orderings or values
 constexpr int IOS_BADCRC = 98;  // the integrity record does not match the data
+constexpr int IOS_NOTREG = 97;  // not a regular file: a FIFO, a device, a socket
 
 // Memory area of a substance: ISOTAB, SATTAB, ISOBEG, ISOVAP one after another,
 // then whatever the last record adds; the file is this area byte for byte.
@@ -174,6 +179,38 @@ bool record_intact(const Substance<AreaT>& s) {
   return integrity::verify(bytes, s.LDISO, s.LDSAT, s.NISOPT, s.NSAT) != integrity::Check::DAMAGED;
 }
 
+// Opens a regular file for reading. A folder (EISDIR), a FIFO, a device or a
+// socket is refused without being read, nor waited on: the file is looked at
+// before it is opened, and opened without blocking, then checked again.
+std::FILE* open_regular(const char* path, int& ios) {
+  struct stat st {};
+  if (::stat(path, &st) != 0) {
+    ios = errno;
+    return nullptr;
+  }
+  const auto kind = [&ios](const struct stat& x) {
+    if (S_ISREG(x.st_mode)) return true;
+    ios = S_ISDIR(x.st_mode) ? EISDIR : IOS_NOTREG;
+    return false;
+  };
+  if (!kind(st)) return nullptr;
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    ios = errno;
+    return nullptr;
+  }
+  if (::fstat(fd, &st) != 0) {
+    ios = errno;
+  } else if (kind(st)) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+      if (std::FILE* f = ::fdopen(fd, "rb")) return f;
+    ios = errno;
+  }
+  ::close(fd);
+  return nullptr;
+}
+
 template <class AreaT>
 bool load(Substance<AreaT>& s) {
   if (CHANNEL != nullptr) {
@@ -185,10 +222,9 @@ bool load(Substance<AreaT>& s) {
       return false;
     }
   }
-  errno = 0;
-  CHANNEL = std::fopen(s.file, "rb");
+  s.IOSTAT = 0;
+  CHANNEL = open_regular(s.file, s.IOSTAT);
   if (CHANNEL == nullptr) {
-    s.IOSTAT = errno;
     error_line(s.name, "opening", s.IOSTAT);
     return false;
   }

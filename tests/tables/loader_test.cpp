@@ -3,6 +3,7 @@
 // run, so every case runs in a child process of its own, in a scratch folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -181,11 +182,30 @@ TEST(Loader, ShortFile) {
   });
 }
 
-TEST(Loader, FileThatIsAFolder) {
-  isolated([] {
-    ASSERT_EQ(mkdir("STEAM.BIN", 0700), 0);
-    expect_refused("\r\nIn STMWAT: Error in reading the properties file; (  21).");
-  });
+// Only a regular file is opened: a folder, a FIFO with no writer (which
+// would block the open for ever) or a device is an open error.
+TEST(Loader, FileThatIsNotARegularFile) {
+  struct Case {
+    const char* name;
+    std::function<int()> make;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"folder", [] { return mkdir("STEAM.BIN", 0700); },
+       "\r\nIn STMWAT: Error in opening the properties file; (  21)."},
+      {"FIFO", [] { return mkfifo("STEAM.BIN", 0600); },
+       "\r\nIn STMWAT: Error in opening the properties file; (  97)."},
+      {"device", [] { return symlink("/dev/zero", "STEAM.BIN"); },
+       "\r\nIn STMWAT: Error in opening the properties file; (  97)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    isolated([&] {
+      alarm(20);  // a blocked open fails the case instead of hanging the test
+      ASSERT_EQ(c.make(), 0);
+      expect_refused(c.line);
+    });
+  }
 }
 
 // Indices outside ISOTAB would send the evaluator outside its memory.
