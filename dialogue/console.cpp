@@ -379,11 +379,18 @@ std::string squeeze(std::string_view f) {
   return s;
 }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 }  // namespace
 
+bool InLine::runs_on(std::string_view field) const {
+  return !field.empty() && !is_blank(field.back()) && col_ < len_ && !is_blank(text_[col_]);
+}
+
 Rd InLine::integer(int w, int& v) {
-  const std::string s = squeeze(take(w));
+  const std::string_view f = take(w);
+  if (runs_on(f)) return Rd::ERROR;
+  const std::string s = squeeze(f);
   std::size_t i = 0;
   if (i < s.size() && is_sign(s[i])) ++i;
   if (s.empty()) {
@@ -400,7 +407,9 @@ Rd InLine::integer(int w, int& v) {
 }
 
 Rd InLine::fixed(int w, float& v) {
-  const std::string s = squeeze(take(w));
+  const std::string_view f = take(w);
+  if (runs_on(f)) return Rd::ERROR;
+  const std::string s = squeeze(f);
   if (s.empty()) {
     v = 0.0f;
     return Rd::OK;

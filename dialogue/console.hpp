@@ -84,12 +84,15 @@ class InLine {
   Rd read();
   void set(std::string_view s);  // for tests and replaced input
   char character();             // one character; blank past the end
-  Rd integer(int w, int& v);    // integer of width w; v unchanged on error
+  // Numeric fields; v unchanged on error. A value that runs on past the
+  // field's end (no blank on either side of the cut) is an error, not cut.
+  Rd integer(int w, int& v);    // integer of width w
   Rd fixed(int w, float& v);    // fixed-point of width w, 0 decimals
   std::string_view text() const { return {text_.data(), len_}; }
   bool cut() const { return cut_; }  // the line was longer than text() holds
  private:
   std::string_view take(int w);
+  bool runs_on(std::string_view field) const;  // field just taken, cut inside a value
   std::array<char, 512> text_{};
   std::size_t len_ = 0;
   std::size_t col_ = 0;

@@ -130,7 +130,10 @@ TEST(FixedInput, Cases) {
       {"two points", "1.2.3", con::Rd::ERROR, 99.0f},
       {"overflow", "1e99", con::Rd::ERROR, 99.0f},
       {"underflow is zero", "1e-99", con::Rd::OK, 0.0f},
-      {"only the field's width counts", "12345678901999", con::Rd::OK, 12345678901.0f},
+      {"a value filling the field", "12345678901", con::Rd::OK, 12345678901.0f},
+      {"a value running past the field", "12345678901999", con::Rd::ERROR, 99.0f},
+      {"past the field after a blank", "123456789 1 2", con::Rd::OK, 1234567891.0f},
+      {"a blank ends the field", "1234567890  7", con::Rd::OK, 1234567890.0f},
   };
   for (const auto& c : cases) {
     con::InLine in;
@@ -158,6 +161,20 @@ TEST(ArgumentEntry, CharacterThenValue) {
   EXPECT_EQ(in.character(), 't');
   EXPECT_EQ(in.fixed(11, v), con::Rd::OK);
   EXPECT_EQ(v, 715.0f);
+
+  // Never a value other than the one typed: a value cut by the field's end
+  // is a read error.
+  for (const char* line : {"T        1000", "P      1000.5", "P 1234567890.5"}) {
+    in.set(line);
+    v = 7.0f;
+    EXPECT_EQ(in.character(), line[0]) << line;
+    EXPECT_EQ(in.fixed(11, v), con::Rd::ERROR) << line;
+    EXPECT_EQ(v, 7.0f) << line;
+  }
+  in.set("P 1000       psia");  // after the field, past a blank: ignored
+  EXPECT_EQ(in.character(), 'P');
+  EXPECT_EQ(in.fixed(11, v), con::Rd::OK);
+  EXPECT_EQ(v, 1000.0f);
 }
 
 TEST(IntegerInput, Cases) {
@@ -167,7 +184,8 @@ TEST(IntegerInput, Cases) {
     con::Rd rd;
     int value;
   } const cases[] = {
-      {"12", 1, con::Rd::OK, 1},   {"123", 2, con::Rd::OK, 12}, {"-2", 2, con::Rd::OK, -2},
+      {"12", 1, con::Rd::ERROR, 55}, {"123", 2, con::Rd::ERROR, 55}, {"1 2", 1, con::Rd::OK, 1},
+      {"12 3", 2, con::Rd::OK, 12}, {"-2", 2, con::Rd::OK, -2},
       {"", 2, con::Rd::OK, 0},     {" 7", 2, con::Rd::OK, 7},   {"x", 2, con::Rd::ERROR, 55},
       {"-", 2, con::Rd::ERROR, 55}, {"1.", 2, con::Rd::ERROR, 55}, {"+3", 2, con::Rd::OK, 3},
   };
