@@ -124,21 +124,33 @@ bool indices_valid(const Substance<AreaT>& s) {
   return true;
 }
 
+// Whether the n values from p on are all finite, or rise strictly; one pass
+// over a column without a branch per value.
+bool all_finite(const float* p, int n) {
+  bool ok = true;
+  for (int i = 0; i < n; ++i) ok &= std::isfinite(p[i]);
+  return ok;
+}
+bool rising(const float* p, int n) {
+  bool ok = true;
+  for (int i = 1; i < n; ++i) ok &= p[i] > p[i - 1];
+  return ok;
+}
+
 // The orderings the evaluator's searches rely on, and finite values in every
 // used row. SATTAB: pressures and temperatures rising; up to the critical
 // row Hf, Sf and Dg rising, Df and Sg falling, Hg rising and then falling.
 // Each part of an isobar (the two are searched apart): T, H and S rising;
 // the vapour part starts at or above the temperature where the liquid ends.
+// Runs after indices_valid, so every isobar lies within the rows in use.
 template <class AreaT>
 bool orderings_valid(const Substance<AreaT>& s) {
-  const Table ISO(s.area.ISOTAB, s.LDISO), SAT(s.area.SATTAB, s.LDSAT);
+  const Table SAT(s.area.SATTAB, s.LDSAT);
   const IntVec ISOBEG(s.area.ISOBEG), ISOVAP(s.area.ISOVAP);
-  for (int i = 1; i <= s.NISOPT; ++i)
-    for (int c = 1; c <= 4; ++c)
-      if (!std::isfinite(ISO(i, c))) return false;
-  for (int J = 1; J <= s.NSAT; ++J)
-    for (int c = 1; c <= 8; ++c)
-      if (!std::isfinite(SAT(J, c))) return false;
+  for (int c = 0; c < 4; ++c)
+    if (!all_finite(s.area.ISOTAB + c * s.LDISO, s.NISOPT)) return false;
+  for (int c = 0; c < 8; ++c)
+    if (!all_finite(s.area.SATTAB + c * s.LDSAT, s.NSAT)) return false;
 
   int jcrit = s.NSAT;
   for (int J = 1; J <= s.NSAT; ++J) {
@@ -158,15 +170,14 @@ bool orderings_valid(const Substance<AreaT>& s) {
     if (!hg_rising && !falls(7)) return false;
   }
 
+  const float* T = s.area.ISOTAB;
   for (int J = 1; J <= s.NSAT; ++J) {
-    for (int r = ISOBEG(J) + 1; r < ISOBEG(J + 1); ++r) {
-      if (r == ISOVAP(J)) {
-        if (ISO(r, 1) < ISO(r - 1, 1)) return false;
-        continue;
-      }
-      for (const int c : {1, 3, 4})
-        if (!(ISO(r, c) > ISO(r - 1, c))) return false;
+    const int beg = ISOBEG(J) - 1, vap = ISOVAP(J) - 1, end = ISOBEG(J + 1) - 1;  // 0-based rows
+    for (const int c : {0, 2, 3}) {
+      const float* col = s.area.ISOTAB + c * s.LDISO;
+      if (!rising(col + beg, vap - beg) || !rising(col + vap, end - vap)) return false;
     }
+    if (beg < vap && vap < end && T[vap] < T[vap - 1]) return false;
   }
   return true;
 }
