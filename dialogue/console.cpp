@@ -124,6 +124,14 @@ void on_break(int) {
 volatile std::sig_atomic_t BREAK_SEEN = 0;
 void note_break(int) { BREAK_SEEN = 1; }
 
+// Why a line typed at a pause was not run, on the error stream.
+void not_run(std::string_view why) {
+  std::string msg = "Command not run: ";
+  msg += why;
+  msg += "\r\n";
+  write_all(2, msg.data(), msg.size());
+}
+
 extern "C" char** environ;
 
 // Runs a command through /bin/sh, in a process whose signals all have their
@@ -153,20 +161,14 @@ void run_shell(const char* command) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+  } else {
+    not_run("/bin/sh could not be started.");
   }
   posix_spawnattr_destroy(&attr);
 
   sigaction(SIGQUIT, &old_quit, nullptr);
   sigaction(SIGINT, &old_int, nullptr);
   if (BREAK_SEEN != 0) on_break(SIGINT);
-}
-
-// Why a line typed at a pause was not run, on the error stream.
-void not_run(std::string_view why) {
-  std::string msg = "Command not run: ";
-  msg += why;
-  msg += "\r\n";
-  write_all(2, msg.data(), msg.size());
 }
 
 std::string asterisks(int w) { return std::string(static_cast<std::size_t>(w > 0 ? w : 0), '*'); }
