@@ -127,6 +127,7 @@ bool wait_file(const fs::path& p) {
 TEST(TerminalPause, CommandRunsWithDefaultSignals) {
   Scratch s;
   Session t(s.dir);
+  if (t.pid < 0) GTEST_SKIP() << "no pseudo-terminal here";
   ASSERT_TRUE(t.to_pause()) << t.seen;
   t.type("yes 2>yes.err | head -1 >head.out; touch done\n");
   ASSERT_TRUE(wait_file(s.dir / "done"));
@@ -140,6 +141,7 @@ TEST(TerminalPause, CommandRunsWithDefaultSignals) {
 TEST(TerminalPause, BreakDuringACommandEndsTheRun) {
   Scratch s;
   Session t(s.dir);
+  if (t.pid < 0) GTEST_SKIP() << "no pseudo-terminal here";
   ASSERT_TRUE(t.to_pause()) << t.seen;
   t.type("touch started; sleep 30\n");
   ASSERT_TRUE(wait_file(s.dir / "started"));
@@ -154,6 +156,7 @@ TEST(TerminalHangUp, EndsTheRun) {
   Scratch s;
   const fs::path out = s.dir / "out.txt";
   Session t(s.dir, out.c_str(), true);
+  if (t.pid < 0) GTEST_SKIP() << "no pseudo-terminal here";
   for (int i = 0; i < 2000 && s.read("out.txt").find("<press Enter>") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   close(t.master);
