@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test sanitize bench accuracy fuzz clean install package
+.PHONY: all deps build run test sanitize bench accuracy fuzz fuzz-build fuzz-long clean install package
 
 all: build
 
@@ -57,11 +57,19 @@ clean:
 
 # libFuzzer targets, built with clang; FUZZ_RUNS runs of each.
 FUZZ_RUNS ?= 2000
-fuzz: deps
+fuzz: fuzz-build
+	@scripts/fuzz build-fuzz $(FUZZ_RUNS)
+
+# All targets at once for FUZZ_TIME seconds, FUZZ_JOBS cores each.
+FUZZ_TIME ?= 600
+FUZZ_JOBS ?= 1
+fuzz-long: fuzz-build
+	@scripts/fuzz --time $(FUZZ_TIME) --jobs $(FUZZ_JOBS) build-fuzz
+
+fuzz-build: deps
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DHYDRIX_FUZZ=ON -DHYDRIX_TESTS=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build-fuzz -j$(JOBS)
-	@scripts/fuzz build-fuzz $(FUZZ_RUNS)
 
 # Installs hydrix, hydrix-calc, the table files (PREFIX/share/hydrix), the man
 # pages, the header, the library, its CMake package config and pkg-config file

@@ -19,6 +19,8 @@
 #include "dialogue/console.hpp"
 #include "dialogue/hydrix.hpp"
 #include "props/props.hpp"
+#include "tables/integrity.hpp"
+#include "tables/loaders.hpp"
 
 namespace {
 
@@ -203,6 +205,24 @@ int one_request() {
   return STATUS.SUBSW == 1 ? 0 : 1;
 }
 
+// The table load within this process: LDRSET forgets it, and the next request
+// reads STEAM.BIN again (from the page cache), checks it and evaluates.
+void table_load(benchmark::State& st) {
+  for (auto _ : st) {
+    LDRSET();
+    benchmark::DoNotOptimize(one_request());
+  }
+}
+
+// The integrity check's CRC-32 over the data in use of STEAM.BIN.
+void table_crc(benchmark::State& st) {
+  std::vector<unsigned char> img(128000);
+  std::FILE* f = std::fopen("STEAM.BIN", "rb");
+  if (f == nullptr || std::fread(img.data(), 1, img.size(), f) != img.size()) st.SkipWithError("no STEAM.BIN");
+  if (f != nullptr) std::fclose(f);
+  for (auto _ : st) benchmark::DoNotOptimize(integrity::used_crc(img.data(), 7500, 200, 7295, 188));
+}
+
 struct Case {
   std::string name;
   Phase phase;
@@ -253,6 +273,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("ifc67/Cp (PRPSHP)", cp_formulation);
   benchmark::RegisterBenchmark("engine/dialogue request", dialogue);
   benchmark::RegisterBenchmark("ifc67/dialogue request", dialogue_formulation);
+  benchmark::RegisterBenchmark("engine/table load and first request, in process", table_load);
+  benchmark::RegisterBenchmark("engine/CRC-32 of the table data in use", table_crc);
   benchmark::RegisterBenchmark("engine/first request, new process", child, "--one-request")->Iterations(40);
   benchmark::RegisterBenchmark("ifc67/first request, new process", child, "--no-request")->Iterations(40);
 

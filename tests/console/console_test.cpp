@@ -8,6 +8,7 @@
 #include <vector>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "dialogue/console.hpp"
 
@@ -199,7 +200,10 @@ TEST(FixedInput, Cases) {
       {"two points", "1.2.3", con::Rd::ERROR, 99.0f},
       {"overflow", "1e99", con::Rd::ERROR, 99.0f},
       {"underflow is zero", "1e-99", con::Rd::OK, 0.0f},
-      {"only the field's width counts", "12345678901999", con::Rd::OK, 12345678901.0f},
+      {"a value filling the field", "12345678901", con::Rd::OK, 12345678901.0f},
+      {"a value running past the field", "12345678901999", con::Rd::ERROR, 99.0f},
+      {"past the field after a blank", "123456789 1 2", con::Rd::OK, 1234567891.0f},
+      {"a blank ends the field", "1234567890  7", con::Rd::OK, 1234567890.0f},
   };
   for (const auto& c : cases) {
     con::InLine in;
@@ -227,6 +231,20 @@ TEST(ArgumentEntry, CharacterThenValue) {
   EXPECT_EQ(in.character(), 't');
   EXPECT_EQ(in.fixed(11, v), con::Rd::OK);
   EXPECT_EQ(v, 715.0f);
+
+  // Never a value other than the one typed: a value cut by the field's end
+  // is a read error.
+  for (const char* line : {"T        1000", "P      1000.5", "P 1234567890.5"}) {
+    in.set(line);
+    v = 7.0f;
+    EXPECT_EQ(in.character(), line[0]) << line;
+    EXPECT_EQ(in.fixed(11, v), con::Rd::ERROR) << line;
+    EXPECT_EQ(v, 7.0f) << line;
+  }
+  in.set("P 1000       psia");  // after the field, past a blank: ignored
+  EXPECT_EQ(in.character(), 'P');
+  EXPECT_EQ(in.fixed(11, v), con::Rd::OK);
+  EXPECT_EQ(v, 1000.0f);
 }
 
 TEST(IntegerInput, Cases) {
@@ -236,7 +254,8 @@ TEST(IntegerInput, Cases) {
     con::Rd rd;
     int value;
   } const cases[] = {
-      {"12", 1, con::Rd::OK, 1},   {"123", 2, con::Rd::OK, 12}, {"-2", 2, con::Rd::OK, -2},
+      {"12", 1, con::Rd::ERROR, 55}, {"123", 2, con::Rd::ERROR, 55}, {"1 2", 1, con::Rd::OK, 1},
+      {"12 3", 2, con::Rd::OK, 12}, {"-2", 2, con::Rd::OK, -2},
       {"", 2, con::Rd::OK, 0},     {" 7", 2, con::Rd::OK, 7},   {"x", 2, con::Rd::ERROR, 55},
       {"-", 2, con::Rd::ERROR, 55}, {"1.", 2, con::Rd::ERROR, 55}, {"+3", 2, con::Rd::OK, 3},
   };
@@ -246,6 +265,60 @@ TEST(IntegerInput, Cases) {
     int v = 55;
     EXPECT_EQ(in.integer(c.w, v), c.rd) << c.line;
     EXPECT_EQ(v, c.value) << c.line;
+  }
+}
+
+
+// The pause on hooked input: the lines typed, what reached the command
+// interpreter, and the error stream.
+std::string TYPED;
+std::size_t NEXT_BYTE = 0;
+std::string ERRORS;
+std::vector<std::string> RUN;
+int typed_byte() { return NEXT_BYTE < TYPED.size() ? static_cast<unsigned char>(TYPED[NEXT_BYTE++]) : -1; }
+void keep_errors(int fd, const char* p, std::size_t n) {
+  if (fd == 2) ERRORS.append(p, n);
+}
+void record_command(const char* c) { RUN.emplace_back(c); }
+
+struct PauseCase {
+  const char* name;
+  bool terminal;
+  std::string typed;
+  std::vector<std::string> run;
+  std::string errors;    // after the pause's own line
+  std::size_t consumed;  // bytes of input the pause took
+};
+
+TEST(Pause, RunsOnlyWholeLinesTypedAtATerminal) {
+  const std::string long_line = "echo " + std::string(600, 'x') + " > out.txt";
+  const PauseCase cases[] = {
+      {"script: an empty line ends the pause", false, "\nP 100\n", {}, "", 1},
+      {"script: a command line is taken, not run", false, "echo PWNED > pwned.txt\nP 100\n", {},
+       "Command not run: input is not a terminal.\r\n", 23},
+      {"terminal: commands until an empty line", true, "ls\ndate\n\nP 100\n", {"ls", "date"}, "", 9},
+      {"terminal: a line too long to hold whole", true, long_line + "\n\n", {},
+       "Command not run: longer than 512 characters.\r\n", long_line.size() + 2},
+      {"terminal: a NUL inside the line", true, std::string("echo a\0; rm x\n\n", 15), {},
+       "Command not run: it holds a NUL character.\r\n", 15},
+      {"terminal: the end of input ends it", true, "ls\n", {"ls"}, "", 3},
+  };
+  for (const PauseCase& c : cases) {
+    TYPED = c.typed;
+    NEXT_BYTE = 0;
+    ERRORS.clear();
+    RUN.clear();
+    con::Hooks h;
+    h.getbyte = typed_byte;
+    h.put = keep_errors;
+    h.run = record_command;
+    h.terminal = c.terminal;
+    con::set_hooks(h);
+    con::pause("0004");
+    con::set_hooks({});
+    EXPECT_EQ(RUN, c.run) << c.name;
+    EXPECT_EQ(ERRORS, "\r\nExecution suspended : 0004\r\n" + c.errors) << c.name;
+    EXPECT_EQ(NEXT_BYTE, c.consumed) << c.name;
   }
 }
 
