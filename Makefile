@@ -1,10 +1,10 @@
 # One obvious way in: `make run`, `make test`. Everything is built with CMake
-# into build/ (build-asan/ for the sanitizer run).
+# into build/ (build-asan/ for the sanitizer run, build-bench/ for the benchmarks).
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test sanitize bench accuracy fuzz clean install package charts
+.PHONY: all deps build run test sanitize bench accuracy fuzz fuzz-build fuzz-long clean install package charts
 
 all: build
 
@@ -35,11 +35,19 @@ sanitize: deps
 
 # Cost of one property call per argument pair, beside the IFC-67 formulation;
 # then the calculator end to end on a million rows; then the printed tables,
-# the PDF book and the charts.
-bench: build
-	@cd build && ./bench/bench_props --benchmark_min_time=0.1
-	@cd build && ./bench/calc_bench
-	@cd build && ./bench/print_bench --benchmark_min_time=0.5
+# the PDF book and the charts. A Release (-O3) build of
+# its own in build-bench. BENCH_CPU=n pins the runs to one core; BENCH_REPS=3
+# reports the median of three runs.
+BENCH_CPU ?=
+BENCH_REPS ?= 1
+bench: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" \
+	  -DHYDRIX_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-bench -j$(JOBS) --target bench_props calc_bench print_bench steam_tables
+	@cd build-bench && $(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) ./bench/bench_props \
+	  --benchmark_min_time=0.1 --benchmark_repetitions=$(BENCH_REPS)
+	@cd build-bench && $(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) ./bench/calc_bench
+	@cd build-bench && $(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) ./bench/print_bench --benchmark_min_time=0.5
 
 # Errors of every argument pair against the IFC-67 formulation (N states).
 N ?= 2000
@@ -47,15 +55,23 @@ accuracy: build
 	@cd build && ./bench/accuracy $(N)
 
 clean:
-	rm -rf build build-asan build-fuzz build-pkg
+	rm -rf build build-asan build-bench build-fuzz build-pkg
 
 # libFuzzer targets, built with clang; FUZZ_RUNS runs of each.
 FUZZ_RUNS ?= 2000
-fuzz: deps
+fuzz: fuzz-build
+	@scripts/fuzz build-fuzz $(FUZZ_RUNS)
+
+# All targets at once for FUZZ_TIME seconds, FUZZ_JOBS cores each.
+FUZZ_TIME ?= 600
+FUZZ_JOBS ?= 1
+fuzz-long: fuzz-build
+	@scripts/fuzz --time $(FUZZ_TIME) --jobs $(FUZZ_JOBS) build-fuzz
+
+fuzz-build: deps
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DHYDRIX_FUZZ=ON -DHYDRIX_TESTS=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build-fuzz -j$(JOBS)
-	@scripts/fuzz build-fuzz $(FUZZ_RUNS)
 
 # Installs hydrix, hydrix-calc, the table files (PREFIX/share/hydrix), the man
 # pages, the header, the library, its CMake package config and pkg-config file

@@ -5,7 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "print/chart.hpp"
+
+// The table file is read from the current folder: the build folder's, as
+// workers may start anywhere.
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return chdir(BUILD_DIR) == 0 ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const print::Chart base = print::make_chart(
