@@ -1,10 +1,10 @@
 # One obvious way in: `make run`, `make test`. Everything is built with CMake
-# into build/ (build-asan/ for the sanitizer run).
+# into build/ (build-asan/ for the sanitizer run, build-bench/ for the benchmarks).
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test sanitize bench accuracy fuzz clean install package
+.PHONY: all deps build run test sanitize bench accuracy fuzz fuzz-build fuzz-long clean install package charts
 
 all: build
 
@@ -34,12 +34,24 @@ sanitize: deps
 	@cd build-asan && ctest --output-on-failure -j$(JOBS)
 
 # Cost of one property call per argument pair, beside the IFC-67 formulation;
-# then the calculator end to end on a million rows; then the Python module's
-# hydrix.states on a million P,T states beside the bare library calls (in one process).
-bench: build
-	@cd build && ./bench/bench_props --benchmark_min_time=0.1
-	@cd build && ./bench/calc_bench
-	@cd build && PYTHONPATH=python /usr/bin/python3 ../python/bench/bench_states.py
+# then the calculator end to end on a million rows; then the printed tables,
+# the PDF book and the charts; then the Python module's hydrix.states on a
+# million P,T states beside the bare library calls, in one process. A Release
+# (-O3) build of its own in build-bench. BENCH_CPU=n pins the runs to one core; BENCH_REPS=3
+# reports the median of three runs.
+BENCH_CPU ?=
+BENCH_REPS ?= 1
+bench: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" \
+	  -DHYDRIX_TESTS=OFF -DHYDRIX_PYTHON=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-bench -j$(JOBS) --target bench_props calc_bench print_bench steam_tables \
+	  hydrix_python hydrix_bare
+	@cd build-bench && $(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) ./bench/bench_props \
+	  --benchmark_min_time=0.1 --benchmark_repetitions=$(BENCH_REPS)
+	@cd build-bench && $(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) ./bench/calc_bench
+	@cd build-bench && $(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) ./bench/print_bench --benchmark_min_time=0.5
+	@cd build-bench && $(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) env PYTHONPATH=python /usr/bin/python3 \
+	  ../python/bench/bench_states.py
 
 # Errors of every argument pair against the IFC-67 formulation (N states).
 N ?= 2000
@@ -47,21 +59,30 @@ accuracy: build
 	@cd build && ./bench/accuracy $(N)
 
 clean:
-	rm -rf build build-asan build-fuzz build-pkg
+	rm -rf build build-asan build-bench build-fuzz build-pkg
 
 # libFuzzer targets, built with clang; FUZZ_RUNS runs of each.
 FUZZ_RUNS ?= 2000
-fuzz: deps
+fuzz: fuzz-build
+	@scripts/fuzz build-fuzz $(FUZZ_RUNS)
+
+# All targets at once for FUZZ_TIME seconds, FUZZ_JOBS cores each.
+FUZZ_TIME ?= 600
+FUZZ_JOBS ?= 1
+fuzz-long: fuzz-build
+	@scripts/fuzz --time $(FUZZ_TIME) --jobs $(FUZZ_JOBS) build-fuzz
+
+fuzz-build: deps
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DHYDRIX_FUZZ=ON -DHYDRIX_TESTS=OFF -DHYDRIX_PYTHON=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build-fuzz -j$(JOBS)
-	@scripts/fuzz build-fuzz $(FUZZ_RUNS)
 
 # Installs hydrix, hydrix-calc, the table files (PREFIX/share/hydrix), the man
 # pages, the header, the library, its CMake package config and pkg-config file,
 # and the Python package hydrix (in PREFIX/lib/python3.X/dist-packages, where
-# Debian's python3 looks under /usr/local) under PREFIX; DESTDIR stages the install elsewhere. The programs look for the
-# table files in PREFIX/share/hydrix when they are not in the current folder.
+# Debian's python3 looks under /usr/local) under PREFIX; DESTDIR stages the
+# install elsewhere. The programs look for the table files in
+# PREFIX/share/hydrix when they are not in the current folder.
 PREFIX ?= /usr/local
 install: deps
 	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DHYDRIX_PYTHON=ON $(CMAKE_FLAGS) >/dev/null
@@ -74,3 +95,14 @@ package: deps
 	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-pkg -j$(JOBS)
 	@cd build-pkg && cpack -G DEB
+
+# Redraws the charts in docs/charts/ (the Mollier chart that the README shows,
+# and the T-s and P-h charts) from the library. Fonts differ between machines,
+# so the pictures are looked at, not compared byte for byte.
+charts: build
+	@mkdir -p docs/charts
+	@cd build && ./print/hydrix-chart -c mollier --size=11x8.5 --dpi=120 -o ../docs/charts/mollier.png
+	@cd build && ./print/hydrix-chart -c ts --size=11x8.5 --dpi=80 -o ../docs/charts/ts.png
+	@cd build && ./print/hydrix-chart -c ph --size=11x8.5 --dpi=80 -o ../docs/charts/ph.png
+	@cd build && ./print/hydrix-chart --window=1.5,1.85,1000,1520 --size=8x6 --dpi=100 \
+	  --overlay=../docs/charts/expansion.csv -o ../docs/charts/expansion.png

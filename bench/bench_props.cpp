@@ -19,6 +19,8 @@
 #include "dialogue/console.hpp"
 #include "dialogue/hydrix.hpp"
 #include "props/props.hpp"
+#include "tables/integrity.hpp"
+#include "tables/loaders.hpp"
 
 namespace {
 
@@ -32,8 +34,9 @@ struct Sample {
 
 double tsat(double P) { return ifc67::K_to_F(ifc67::Ts_p(ifc67::psia_to_Pa(P))); }
 
-// States drawn once from a fixed seed.
-std::vector<Sample> draw(Phase phase, int n = 32) {
+// States drawn once from a fixed seed; enough of them that the timing is not
+// that of a few states the branch predictor has learnt.
+std::vector<Sample> draw(Phase phase, int n = 4096) {
   std::mt19937_64 rng(1967 + phase);
   std::uniform_real_distribution<double> u(0.0, 1.0);
   std::vector<Sample> out;
@@ -202,6 +205,24 @@ int one_request() {
   return STATUS.SUBSW == 1 ? 0 : 1;
 }
 
+// The table load within this process: LDRSET forgets it, and the next request
+// reads STEAM.BIN again (from the page cache), checks it and evaluates.
+void table_load(benchmark::State& st) {
+  for (auto _ : st) {
+    LDRSET();
+    benchmark::DoNotOptimize(one_request());
+  }
+}
+
+// The integrity check's CRC-32 over the data in use of STEAM.BIN.
+void table_crc(benchmark::State& st) {
+  std::vector<unsigned char> img(128000);
+  std::FILE* f = std::fopen("STEAM.BIN", "rb");
+  if (f == nullptr || std::fread(img.data(), 1, img.size(), f) != img.size()) st.SkipWithError("no STEAM.BIN");
+  if (f != nullptr) std::fclose(f);
+  for (auto _ : st) benchmark::DoNotOptimize(integrity::used_crc(img.data(), 7500, 200, 7295, 188));
+}
+
 struct Case {
   std::string name;
   Phase phase;
@@ -214,10 +235,12 @@ class Table : public benchmark::ConsoleReporter {
   std::map<std::string, double> ns;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& r : runs) {
+      // With repetitions, the median of each case.
+      if (r.repetitions > 1 && !(r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")) continue;
       double t = r.GetAdjustedRealTime();
       const auto it = r.counters.find("items_per_second");
       if (it != r.counters.end() && it->second.value > 0) t = 1e9 / it->second.value;
-      ns[r.benchmark_name()] = t;
+      ns[r.run_name.function_name] = t;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -250,6 +273,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("ifc67/Cp (PRPSHP)", cp_formulation);
   benchmark::RegisterBenchmark("engine/dialogue request", dialogue);
   benchmark::RegisterBenchmark("ifc67/dialogue request", dialogue_formulation);
+  benchmark::RegisterBenchmark("engine/table load and first request, in process", table_load);
+  benchmark::RegisterBenchmark("engine/CRC-32 of the table data in use", table_crc);
   benchmark::RegisterBenchmark("engine/first request, new process", child, "--one-request")->Iterations(40);
   benchmark::RegisterBenchmark("ifc67/first request, new process", child, "--no-request")->Iterations(40);
 
@@ -257,6 +282,7 @@ int main(int argc, char** argv) {
   Table table;
   benchmark::RunSpecifiedBenchmarks(&table);
 
+  std::printf("\nbuild: %s\n", HYDRIX_BUILD);
   std::printf("\n| case | engine ns | IFC-67 ns | engine / IFC-67 |\n|---|---:|---:|---:|\n");
   for (const auto& [name, t] : table.ns) {
     if (name.rfind("engine/", 0) != 0) continue;

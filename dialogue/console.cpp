@@ -1,10 +1,13 @@
 #include "dialogue/console.hpp"
 #include "dialogue/terminal.hpp"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,8 @@ constexpr Attr seq(const char* s) {
 struct ConsoleState {
   bool tty = false;    // standard output is a terminal
   bool in_tty = false;
+  bool in_ended = false;  // the last read found the end of input
+  bool in_gone = false;   // the terminal behind standard input has gone
   Hooks hooks;
 };
 ConsoleState CONST_;
@@ -76,9 +81,56 @@ void on_break(int) {
   ::_exit(254);
 }
 
+// A break while a pause command runs ends the command first; the run ends
+// with it once the command has returned.
+volatile std::sig_atomic_t BREAK_SEEN = 0;
+void note_break(int) { BREAK_SEEN = 1; }
+
+// Why a line typed at a pause was not run, on the error stream.
+void not_run(std::string_view why) {
+  std::string msg = "Command not run: ";
+  msg += why;
+  msg += "\r\n";
+  write_all(2, msg.data(), msg.size());
+}
+
+extern "C" char** environ;
+
+// Runs a command through /bin/sh, in a process whose signals all have their
+// default dispositions (this one ignores SIGPIPE and catches SIGINT).
 void run_shell(const char* command) {
-  const int rc = std::system(command);
-  (void)rc;
+  struct sigaction brk {}, quit {}, old_int {}, old_quit {};
+  brk.sa_handler = note_break;
+  sigemptyset(&brk.sa_mask);
+  quit.sa_handler = SIG_IGN;
+  sigemptyset(&quit.sa_mask);
+  BREAK_SEEN = 0;
+  sigaction(SIGINT, &brk, &old_int);
+  sigaction(SIGQUIT, &quit, &old_quit);
+
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  char sh[] = "sh", dash_c[] = "-c";
+  char* argv[] = {sh, dash_c, const_cast<char*>(command), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, "/bin/sh", nullptr, &attr, argv, environ) == 0) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  } else {
+    not_run("/bin/sh could not be started.");
+  }
+  posix_spawnattr_destroy(&attr);
+
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  sigaction(SIGINT, &old_int, nullptr);
+  if (BREAK_SEEN != 0) on_break(SIGINT);
 }
 
 std::string asterisks(int w) { return std::string(static_cast<std::size_t>(w > 0 ? w : 0), '*'); }
@@ -133,8 +185,55 @@ std::string text_field(std::string_view value, int w) {
 
 std::string int_field(long value, int w) { return right(std::to_string(value), w); }
 
+namespace {
+
+// |value| rounded to d decimals by the rule of round_digits, times 10^d, in
+// 64-bit integer arithmetic: a float is m 2^-k exactly (m below 2^24), so the
+// remainder below the last decimal is compared with one half exactly. False
+// where the numbers do not fit (very large or very small values, d above 9).
+bool scaled(float value, int d, std::uint64_t& n) {
+  const float a = std::fabs(value);
+  if (d > 9) return false;
+  if (a == 0.0f) {
+    n = 0;
+    return true;
+  }
+  int e = 0;
+  const float fr = std::frexp(a, &e);
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fr, 24));  // a = m 2^(e-24)
+  std::uint64_t p10 = 1;
+  for (int i = 0; i < d; ++i) p10 *= 10;
+  const std::uint64_t num = m * p10;  // below 2^54
+  const int k = 24 - e;
+  if (k <= 0) {
+    if (k < -9) return false;
+    n = num << -k;
+    return true;
+  }
+  if (k > 63) return false;
+  const std::uint64_t rem = num & ((std::uint64_t{1} << k) - 1);
+  n = (num >> k) + (rem > (std::uint64_t{1} << (k - 1)) ? 1 : 0);
+  return true;
+}
+
+}  // namespace
+
 std::string fixed_field(float value, int w, int d) {
   if (!std::isfinite(value) || d < 0) return asterisks(w);
+  const auto uw = static_cast<std::size_t>(w > 0 ? w : 0);
+  if (std::uint64_t n = 0; scaled(value, d, n)) {
+    std::uint64_t p10 = 1;
+    for (int i = 0; i < d; ++i) p10 *= 10;
+    const std::uint64_t iv = n / p10;
+    const std::string ip = iv == 0 ? std::string() : std::to_string(iv);
+    std::string fp = d > 0 ? std::to_string(n % p10) : std::string();
+    fp.insert(0, static_cast<std::size_t>(d) - fp.size(), '0');
+    const std::string sign = std::signbit(value) && n != 0 ? "-" : "";
+    if (!ip.empty()) return right(sign + ip + "." + fp, w);
+    std::string s = sign + "0." + fp;
+    if (s.size() > uw && d > 0) s = sign + "." + fp;
+    return right(s, w);
+  }
   // The exact decimal expansion of the float: 150 places hold every bit.
   std::array<char, 256> buf{};
   std::snprintf(buf.data(), buf.size(), "%.150f", std::fabs(static_cast<double>(value)));
@@ -143,14 +242,13 @@ std::string fixed_field(float value, int w, int d) {
   std::string digits(all.substr(0, dot));
   const std::size_t nint = digits.size();
   digits += all.substr(dot + 1);
-  if (round_digits(digits, nint + static_cast<std::size_t>(d))) digits.insert(0, "1");
+  if (round_digits(digits, nint + static_cast<std::size_t>(d))) digits.insert(digits.begin(), '1');
   const std::size_t ni = digits.size() - static_cast<std::size_t>(d);
   std::string ip = digits.substr(0, ni);
   const std::string fp = digits.substr(ni);
   ip.erase(0, std::min(ip.find_first_not_of('0'), ip.size()));
   const bool neg = std::signbit(value) && !all_zero(ip + fp);
   const std::string sign = neg ? "-" : "";
-  const auto uw = static_cast<std::size_t>(w > 0 ? w : 0);
   if (!ip.empty()) return right(sign + ip + "." + fp, w);
   // Below one: the leading zero only when the field has room for it.
   std::string s = sign + "0." + fp;
@@ -179,10 +277,12 @@ std::string expo_field(float value, int w, int d) {
     std::snprintf(buf.data(), buf.size(), "%.160e", std::fabs(static_cast<double>(value)));
     const std::string_view all(buf.data());
     const std::size_t e = all.find('e');
-    mant = std::string(all.substr(0, 1)) + std::string(all.substr(2, e - 2));
+    if (e == std::string_view::npos || e < 2) return asterisks(w);  // never: %e writes d.ddde+xx
+    mant.assign(1, all[0]);
+    mant.append(all.data() + 2, e - 2);
     exp10 = std::atoi(buf.data() + e + 1) + 1;  // value = 0.mant x 10^exp10
     if (round_digits(mant, static_cast<std::size_t>(d))) {
-      mant.insert(0, "1");
+      mant.insert(mant.begin(), '1');
       mant.resize(static_cast<std::size_t>(d));
       ++exp10;
     }
@@ -244,6 +344,7 @@ void Stmt::put() {
 
 Rd InLine::read() {
   len_ = col_ = 0;
+  cut_ = false;
   bool any = false;
   for (;;) {
     char c = 0;
@@ -254,13 +355,23 @@ Rd InLine::read() {
     } else {
       const ssize_t k = ::read(0, &c, 1);
       if (k < 0 && errno == EINTR) continue;
-      if (k <= 0) break;  // end of input (or an unreadable input, taken as its end)
+      // EIO: the terminal has hung up. Any other failure is taken as the end.
+      if (k < 0 && errno == EIO) CONST_.in_gone = true;
+      if (k <= 0) break;
     }
     any = true;
     if (c == '\n') break;
     if (len_ < text_.size()) text_[len_++] = c;
+    else cut_ = true;
   }
-  if (!any) return Rd::END;
+  if (!any) {
+    // A terminal that gives the end of input twice running, with nothing
+    // typed between, is no longer there (a hang-up under nohup).
+    if (CONST_.in_ended) CONST_.in_gone = true;
+    CONST_.in_ended = true;
+    return Rd::END;
+  }
+  CONST_.in_ended = false;
   if (len_ > 0 && text_[len_ - 1] == '\r') --len_;
   if (output_is_terminal() && input_is_terminal()) term::typed(text());
   return Rd::OK;
@@ -270,6 +381,7 @@ void InLine::set(std::string_view s) {
   len_ = std::min(s.size(), text_.size());
   std::memcpy(text_.data(), s.data(), len_);
   col_ = 0;
+  cut_ = s.size() > text_.size();
 }
 
 std::string_view InLine::take(int w) {
@@ -293,11 +405,18 @@ std::string squeeze(std::string_view f) {
   return s;
 }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 }  // namespace
 
+bool InLine::runs_on(std::string_view field) const {
+  return !field.empty() && !is_blank(field.back()) && col_ < len_ && !is_blank(text_[col_]);
+}
+
 Rd InLine::integer(int w, int& v) {
-  const std::string s = squeeze(take(w));
+  const std::string_view f = take(w);
+  if (runs_on(f)) return Rd::ERROR;
+  const std::string s = squeeze(f);
   std::size_t i = 0;
   if (i < s.size() && is_sign(s[i])) ++i;
   if (s.empty()) {
@@ -314,7 +433,9 @@ Rd InLine::integer(int w, int& v) {
 }
 
 Rd InLine::fixed(int w, float& v) {
-  const std::string s = squeeze(take(w));
+  const std::string_view f = take(w);
+  if (runs_on(f)) return Rd::ERROR;
+  const std::string s = squeeze(f);
   if (s.empty()) {
     v = 0.0f;
     return Rd::OK;
@@ -361,7 +482,10 @@ void init() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-bool input_is_terminal() { return CONST_.hooks.getbyte == nullptr && CONST_.in_tty; }
+bool input_is_terminal() {
+  if (CONST_.hooks.getbyte != nullptr) return CONST_.hooks.terminal;
+  return CONST_.in_tty && !CONST_.in_gone;
+}
 bool output_is_terminal() { return CONST_.hooks.put == nullptr && CONST_.tty; }
 
 void set_hooks(const Hooks& hooks) { CONST_.hooks = hooks; }
@@ -371,17 +495,30 @@ void pause(std::string_view text) {
   msg += text;
   msg += "\r\n";
   write_all(2, msg.data(), msg.size());
-  // The pause is there to let the user run commands: each non-empty line
-  // goes to the system's command interpreter; an empty line (or the end of
-  // input) ends the pause.
   InLine line;
+  // A script's lines are data, never commands: the pause takes one line.
+  if (!input_is_terminal()) {
+    if (line.read() == Rd::OK && !line.text().empty()) not_run("input is not a terminal.");
+    return;
+  }
+  // At a terminal the pause lets the user run commands: each non-empty line
+  // goes to the system's command interpreter, unless it cannot be passed
+  // whole; an empty line (or the end of input) ends the pause.
   while (line.read() == Rd::OK && !line.text().empty()) {
-    const std::string command(line.text());
-    (CONST_.hooks.run != nullptr ? CONST_.hooks.run : run_shell)(command.c_str());
+    if (line.cut()) {
+      not_run("longer than 512 characters.");
+    } else if (line.text().find('\0') != std::string_view::npos) {
+      not_run("it holds a NUL character.");
+    } else {
+      const std::string command(line.text());
+      (CONST_.hooks.run != nullptr ? CONST_.hooks.run : run_shell)(command.c_str());
+    }
   }
 }
 
-[[noreturn]] void end_run(int n) {
+[[noreturn]] void end_run(int n) { end_run(n, n); }
+
+[[noreturn]] void end_run(int n, int status) {
   std::string msg = "\r\nExecution terminated : ";
   msg += '\0';
   msg += std::to_string(n);
@@ -389,8 +526,8 @@ void pause(std::string_view text) {
   if (CONST_.tty) write_all(1, term::RESTORE.data(), term::RESTORE.size());
   write_all(2, msg.data(), msg.size());
   if (LINE_OPEN) write_all(1, "\r\n", 2);
-  if (CONST_.hooks.quit != nullptr) CONST_.hooks.quit(n);
-  std::exit(n);
+  if (CONST_.hooks.quit != nullptr) CONST_.hooks.quit(status);
+  std::exit(status);
 }
 
 }  // namespace con

@@ -88,20 +88,26 @@ class InLine {
   Rd read();
   void set(std::string_view s);  // for tests and replaced input
   char character();             // one character; blank past the end
-  Rd integer(int w, int& v);    // integer of width w; v unchanged on error
+  // Numeric fields; v unchanged on error. A value that runs on past the
+  // field's end (no blank on either side of the cut) is an error, not cut.
+  Rd integer(int w, int& v);    // integer of width w
   Rd fixed(int w, float& v);    // fixed-point of width w, 0 decimals
   std::string_view text() const { return {text_.data(), len_}; }
+  bool cut() const { return cut_; }  // the line was longer than text() holds
  private:
   std::string_view take(int w);
+  bool runs_on(std::string_view field) const;  // field just taken, cut inside a value
   std::array<char, 512> text_{};
   std::size_t len_ = 0;
   std::size_t col_ = 0;
+  bool cut_ = false;
 };
 
 // ---- Run control ------------------------------------------------------------------
 // Sets up the terminal translation and the keyboard-break handler.
 void init();
-// Pause with a text: a non-empty line typed is run as a command, an empty one ends it.
+// Pause with a text: at a terminal a non-empty line typed is run as a command
+// and an empty one ends it; input that is not a terminal gives one line, never run.
 void pause(std::string_view text);
 // The console's ends, replaceable for fuzzing and tests; a null member keeps
 // the real one (standard input and output, process exit, the system shell).
@@ -110,11 +116,14 @@ struct Hooks {
   void (*put)(int fd, const char* p, std::size_t n) = nullptr;  // output to fd 1 or 2
   void (*quit)(int status) = nullptr;                       // end of the run; must not return
   void (*run)(const char* command) = nullptr;               // a command typed at a pause
+  bool terminal = false;  // hooked input counts as typed at a terminal
 };
 void set_hooks(const Hooks& hooks);
-// Ends the run with status code n.
+// Ends the run with status code n; the second form exits with another status.
 [[noreturn]] void end_run(int n);
-// True when standard input is a terminal.
+[[noreturn]] void end_run(int n, int status);
+// True when standard input is a terminal that is still there: not after a
+// hang-up (a failed read, or the end of input twice running).
 bool input_is_terminal();
 // True when standard output is a terminal (the screens are translated for it).
 bool output_is_terminal();

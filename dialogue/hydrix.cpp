@@ -70,10 +70,14 @@ int letter_slot(char c) {
   return i == std::string_view::npos ? 0 : LETSLOT[i];
 }
 
+// The normal end; a run in which a table file could not be loaded exits with
+// status 1, so that a script sees that its answers are void.
+[[noreturn]] void end_dialogue() { con::end_run(0, STATUS.ERRFLG != 0 ? 1 : 0); }
+
 // Standard input that is not a terminal cannot be typed at again once it has
 // ended: the run ends there as at the normal end.
 void at_end_of_input() {
-  if (!con::input_is_terminal()) con::end_run(0);
+  if (!con::input_is_terminal()) end_dialogue();
 }
 
 void clear_screen() { Stmt().newline().attr(con::CLRSCR, 5).put(); }
@@ -158,7 +162,8 @@ void show_entry(const con::InLine& line, const Argument& def) {
   std::string shown(line.text());
   if (shown.empty() || shown[0] == ' ') {
     if (col != FIELD) return;  // nothing typed over a refused entry: it stays as it reads
-    shown = std::string(1, def.letter) + con::fixed_field(def.value, 12, 6);
+    shown.assign(1, def.letter);
+    shown += con::fixed_field(def.value, 12, 6);
   }
   shown.insert(0, static_cast<std::size_t>(col - FIELD), ' ');
   const auto width = static_cast<std::size_t>(END - FIELD);
@@ -347,7 +352,7 @@ void HYDRIX() {
         if (DLG.KUNITS > 4) {
           state = State::TITLE;
         } else if (DLG.KENTRY == 0 && (DLG.KUNITS == 0 || DLG.NEMPTY > 2)) {
-          con::end_run(0);
+          end_dialogue();
         } else {
           PRPCNV(DLG.KUNITS);
           DLG.NREQ = 0;

@@ -1,12 +1,15 @@
 // Where the loaders find their table files.
 #pragma once
 
-#include <cstdio>
+#include <string>
 
 // The installed data folder, fixed when the library was built.
 const char* table_dir();
 
-// Opens a table file for reading: from the current directory, or, when the
-// file is not there, from the data folder. errno is that of the first attempt
-// when both fail.
-std::FILE* open_table(const char* name);
+// The path a table file is read from: the name itself (the current
+// directory) when anything of that name is there, else the file in the data
+// folder.
+std::string table_path(const char* name);
+
+// The current directory, for messages.
+std::string table_here();

@@ -470,10 +470,14 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
 
 // Quality (vapour mass fraction) that gives the mixture slot s the value x on
 // the saturation row Z (8 columns); for density on specific volumes.
-float quality(const float* Z, int s, float x) {
-  const auto z = [&](int c) { return Z[static_cast<std::size_t>(c - 1)]; };
+// z(c) reads column c of the row.
+template <class Row>
+float quality_of(const Row& z, int s, float x) {
   if (s == 3) return (1.0f / z(3) - 1.0f / x) / (1.0f / z(3) - 1.0f / z(6));
   return (x - z(s)) / (z(s + 3) - z(s));
+}
+float quality(const float* Z, int s, float x) {
+  return quality_of([&](int c) { return Z[static_cast<std::size_t>(c - 1)]; }, s, x);
 }
 
 // Wet steam by two properties without pressure (H,S; D,H; D,S): on the
@@ -483,17 +487,24 @@ float quality(const float* Z, int s, float x) {
 // is left in Y. False when no row pair brackets a root with the quality in
 // 0..1: the state is not wet.
 bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
-  std::array<float, 16> Z{};
   const auto g = [&](const float* row) { return quality(row, a, xa) - quality(row, b, xb); };
-  const auto row_at = [&](int J) {
-    for (int c = 1; c <= 8; ++c) Z[static_cast<std::size_t>(c - 1)] = t.SAT(J, c);
-    return g(Z.data());
-  };
-  float glo = row_at(1);
+  // The qualities on the tabulated rows, read in place.
+  const auto qa_at = [&](int J) { return quality_of([&](int c) { return t.SAT(J, c); }, a, xa); };
+  const auto qb_at = [&](int J) { return quality_of([&](int c) { return t.SAT(J, c); }, b, xb); };
+  float qlo = qa_at(1);
+  float glo = qlo - qb_at(1);
   for (int J = 1; J + 1 < t.JCRIT; ++J) {  // the critical row has no quality
-    const float ghi = row_at(J + 1);
-    if ((glo <= 0.0f) == (ghi <= 0.0f) && glo != 0.0f) {
+    const float qhi = qa_at(J + 1);
+    const float ghi = qhi - qb_at(J + 1);
+    // The quality varies little and smoothly from one row to the next: a
+    // bracket where it lies beyond 0..1 at both rows, by more than its change
+    // across the bracket, holds no wet root. Superheated states meet such
+    // brackets, and the search is skipped.
+    const float margin = 0.05f + std::fabs(qhi - qlo);
+    const bool beyond = (qlo > 1.0f + margin && qhi > 1.0f + margin) || (qlo < -margin && qhi < -margin);
+    if (beyond || ((glo <= 0.0f) == (ghi <= 0.0f) && glo != 0.0f)) {
       glo = ghi;
+      qlo = qhi;
       continue;
     }
     float plo = t.SAT(J, 1), phi = t.SAT(J + 1, 1);
@@ -510,6 +521,7 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
     x = quality(G.Y.data(), a, xa);
     if (x >= 0.0f && x <= 1.0f) return true;
     glo = ghi;
+    qlo = qhi;
   }
   return false;
 }

@@ -3,6 +3,8 @@
 // fixed order so that results are the same on every machine.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "dialogue/console.hpp"
@@ -14,13 +16,42 @@ namespace {
 // Two abscissae closer than this count as equal; also the zero of the products.
 constexpr float TINY = 1.0E-30f;
 
+// A table indexed by LGRNGX: for each element, the length of the strictly
+// monotone run of its column that starts there.
+struct Indexed {
+  const float* base = nullptr;
+  int ld = 0, ncol = 0;
+  const std::uint16_t* run = nullptr;
+};
+constexpr int NINDEX = 8;  // the two tables of each loaded substance, and a caller's own
+
 // Working storage of the routine, one instance for the run. The row numbers
 // are published on every return, so after a failure they carry what the
 // failing call left (or the previous call's values where it set none).
 struct LgrngWork {
   int E = 0, L = 0, LU = 0, H = 0;
+  Indexed IDX[NINDEX];
 };
 LgrngWork LW;
+
+// True when rows 1 to NPTS of column K of A lie in one strictly monotone run
+// of an indexed table.
+bool monotone(const float* A, int LDA, int NPTS, int K) {
+  const auto addr = reinterpret_cast<std::uintptr_t>(A);
+  for (const Indexed& t : LW.IDX) {
+    if (t.run == nullptr || t.ld != LDA) continue;
+    const auto lo = reinterpret_cast<std::uintptr_t>(t.base);
+    const auto n = static_cast<std::uintptr_t>(t.ld) * static_cast<std::uintptr_t>(t.ncol);
+    if (addr < lo || addr >= lo + n * sizeof(float)) continue;
+    // Windows start in the first column (A names the window's first row).
+    const auto off = static_cast<long>((addr - lo) / sizeof(float));
+    long row = off, col = K - 1;
+    if (off >= t.ld) row = off % t.ld, col += off / t.ld;
+    if (col < 0 || col >= t.ncol || row + NPTS > t.ld) return false;
+    return t.run[col * t.ld + row] >= NPTS;
+  }
+  return false;
+}
 
 void publish() {
   STATUS.E = LW.E;
@@ -94,7 +125,10 @@ void interpolate(bool deriv, float X, float* Yp, int LDA, int M, int NPTS, const
   }
   STATUS.SUBSW = 1;
   LW.E = 0;
-  for (int i = 1; i <= M; ++i) Y(i, 1) = Y(i, 2) = 0.0f;
+  // Y is written once, on the way out: zeros where no value or slope is due.
+  const auto zero = [&](int col) {
+    for (int i = 1; i <= M; ++i) Y(i, col) = 0.0f;
+  };
   bool increasing = true;
 
   // Candidate set L..H around X: 3 rows at the ends and at an exact match, else 4.
@@ -108,7 +142,23 @@ void interpolate(bool deriv, float X, float* Yp, int LDA, int M, int NPTS, const
   } else {
     if (X < x(1)) increasing = false;
     if (X > x(1)) increasing = true;
-    for (int I = 2; I <= NPTS; ++I) {
+    // The first row I from 2 on that matches X or lies beyond it. On a
+    // strictly monotone column X - x(I) is monotone in I, so those rows form
+    // the tail of the column, and bisection finds the first of them.
+    const auto hit = [&](int I) {
+      return std::fabs(X - x(I)) < TINY || (increasing ? X < x(I) : X > x(I));
+    };
+    int from = 2;
+    if (NPTS > 8 && monotone(Ap, LDA, NPTS, K)) {
+      int lo = 2, hi = NPTS + 1;
+      while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (hit(mid)) hi = mid;
+        else lo = mid + 1;
+      }
+      from = lo;
+    }
+    for (int I = from; I <= NPTS; ++I) {
       if (std::fabs(X - x(I)) < TINY) {
         LW.E = I;
         LW.L = I < NPTS ? I - 1 : NPTS - 2;
@@ -134,6 +184,8 @@ void interpolate(bool deriv, float X, float* Yp, int LDA, int M, int NPTS, const
   }
   if (!found) {
     STATUS.SUBSW = 3;
+    zero(1);
+    zero(2);
     publish();
     return;
   }
@@ -143,6 +195,7 @@ void interpolate(bool deriv, float X, float* Yp, int LDA, int M, int NPTS, const
     if (std::fabs(x(J) - x(J - 1)) < TINY || against) {
       // Not a usable set: return the matching row, or else the first candidate row.
       STATUS.SUBSW = 4;
+      zero(2);
       const int r = LW.E != 0 ? LW.E : LW.L;
       for (int i = 1; i <= M; ++i) Y(i, 1) = A(r, i);
       if (LW.E == 0 && K <= M) Y(K, 1) = X;
@@ -161,6 +214,7 @@ void interpolate(bool deriv, float X, float* Yp, int LDA, int M, int NPTS, const
   }
 
   const bool exact = LW.E != 0;
+  if (!deriv) zero(2);
   if (!(exact && !deriv)) {
     const int r[3] = {LW.LU, LW.LU + 1, LW.LU + 2};
     float xs[3], d[3], w[3], den[3], c[3];
@@ -230,4 +284,25 @@ void LGRNG(const float& X, float* Y, const int& LDA, const int& M, const int& NP
 void LGRNG1(const float& X, float* Y, const int& LDA, const int& M, const int& NPTS,
             const float* A, const int& K, const int& U) {
   interpolate(true, X, Y, LDA, M, NPTS, A, K, U);
+}
+
+void LGRNGX(const float* A, const int& LDA, const int& NCOL, std::uint16_t* RUN) {
+  // Backwards: a run goes on while each row is strictly beyond the one before
+  // in the run's direction (a NaN ends every run).
+  for (int c = 0; c < NCOL; ++c) {
+    const float* x = A + static_cast<std::ptrdiff_t>(c) * LDA;
+    std::uint16_t* run = RUN + static_cast<std::ptrdiff_t>(c) * LDA;
+    int up = 1, down = 1;
+    run[LDA - 1] = 1;
+    for (int r = LDA - 2; r >= 0; --r) {
+      up = x[r + 1] > x[r] ? up + 1 : 1;
+      down = x[r + 1] < x[r] ? down + 1 : 1;
+      run[r] = static_cast<std::uint16_t>(std::min(std::max(up, down), 65535));
+    }
+  }
+  Indexed* slot = nullptr;
+  for (Indexed& t : LW.IDX)
+    if (t.base == A || (slot == nullptr && t.run == nullptr)) slot = &t;
+  if (slot == nullptr) slot = &LW.IDX[NINDEX - 1];
+  *slot = Indexed{A, LDA, NCOL, RUN};
 }

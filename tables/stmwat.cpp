@@ -1,21 +1,27 @@
 // Loaders of the tabulated substances: STMWAT (steam and water, STEAM.BIN) and
 // MTHNOL (methanol, METHANOL.BIN). Each reads its file on the first call into
-// its memory area, then on every call derives JCRIT and JHGMAX, fills the
-// limits block and hands the row to GRIDEV.
+// its memory area and derives JCRIT and JHGMAX from it, then on every call
+// fills the limits block and hands the row to GRIDEV.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
-
-#include <unistd.h>
 
 #include "dialogue/console.hpp"
 #include "props/props.hpp"
 #include "tables/datadir.hpp"
+#include "tables/integrity.hpp"
 #include "tables/limits.hpp"
 #include "tables/loaders.hpp"
 #include "tables/tabset.hpp"
@@ -28,7 +34,9 @@ constexpr int RECLEN = 1024;  // bytes per record
 
 // I/O status numbers shown in the error lines, besides the system's errno.
 constexpr int IOS_END = -1;     // the record does not exist: the file is too short
-constexpr int IOS_BADIDX = 99;  // ISOBEG/ISOVAP point outside ISOTAB or do not rise
+constexpr int IOS_BADIDX = 99;  // the tables break the layout: indices, orderings or values
+constexpr int IOS_BADCRC = 98;  // the integrity record does not match the data
+constexpr int IOS_NOTREG = 97;  // not a regular file: a FIFO, a device, a socket
 
 // Memory area of a substance: ISOTAB, SATTAB, ISOBEG, ISOVAP one after another,
 // then whatever the last record adds; the file is this area byte for byte.
@@ -70,8 +78,12 @@ struct Substance {
   int USABLE = 0;   // the load succeeded
   int IOSTAT = 0;   // status of the last file operation
   int JCRIT = 0, JHGMAX = 0;
+  LimitsBlock limits{};  // published on every call
   AreaT area{};
   static constexpr int LDISO = AreaT::ldiso, LDSAT = AreaT::ldsat;
+  // Monotone runs of the columns of ISOTAB and SATTAB, for LGRNG's search.
+  std::uint16_t RUNISO[LDISO * 4]{};
+  std::uint16_t RUNSAT[LDSAT * 8]{};
 };
 
 Substance<SteamArea> STEAM{"STMWAT", "STEAM.BIN",
@@ -84,10 +96,10 @@ Substance<MethArea> METH{"MTHNOL", "METHANOL.BIN",
 // The file channel both loaders share; the file stays open after a load.
 std::FILE* CHANNEL = nullptr;
 
-// The folder where a table file is looked for: the current directory.
-std::string table_folder() {
-  std::array<char, 4096> dir{};
-  return ::getcwd(dir.data(), dir.size()) != nullptr ? std::string(dir.data()) : std::string(".");
+// The folder a table file was read from: the current directory, or the data
+// folder when the file is not here.
+std::string read_folder(const char* file) {
+  return table_path(file) != file ? std::string(table_dir()) : table_here();
 }
 
 template <class AreaT>
@@ -103,19 +115,21 @@ void error_line(const Substance<AreaT>& s, std::string_view what, int ios) {
       .lit(").")
       .put();
   // At a terminal the next line would overwrite this one: it stays, with the
-  // file and its folder named, and what follows starts on a new line.
-  if (con::output_is_terminal())
-    con::Stmt()
-        .newline()
-        .lit("In ")
-        .lit(s.name)
-        .lit(": ")
-        .lit(s.file)
-        .lit(what == "opening" ? " was looked for in " : " was read from ")
-        .lit(table_folder())
-        .lit(".")
-        .newline()
-        .put();
+  // file and its folders named, and what follows starts on a new line.
+  if (!con::output_is_terminal()) return;
+  const bool opening = what == "opening";
+  con::Stmt()
+      .newline()
+      .lit("In ")
+      .lit(s.name)
+      .lit(": ")
+      .lit(s.file)
+      .lit(opening ? " was looked for in " : " was read from ")
+      .lit(opening ? table_here() : read_folder(s.file))
+      .lit(opening ? "" : ".")
+      .put();
+  if (opening) con::Stmt().newline().lit("           and in ").lit(table_dir()).lit(".").put();
+  con::Stmt().newline().put();
 }
 
 template <class T>
@@ -142,6 +156,104 @@ bool indices_valid(const Substance<AreaT>& s) {
   return true;
 }
 
+// Whether the n values from p on are all finite, or rise strictly; one pass
+// over a column without a branch per value.
+bool all_finite(const float* p, int n) {
+  bool ok = true;
+  for (int i = 0; i < n; ++i) ok &= std::isfinite(p[i]);
+  return ok;
+}
+bool rising(const float* p, int n) {
+  bool ok = true;
+  for (int i = 1; i < n; ++i) ok &= p[i] > p[i - 1];
+  return ok;
+}
+
+// The orderings the evaluator's searches rely on, and finite values in every
+// used row. SATTAB: pressures and temperatures rising; up to the critical
+// row Hf, Sf and Dg rising, Df and Sg falling, Hg rising and then falling.
+// Each part of an isobar (the two are searched apart): T, H and S rising;
+// the vapour part starts at or above the temperature where the liquid ends.
+// Runs after indices_valid, so every isobar lies within the rows in use.
+template <class AreaT>
+bool orderings_valid(const Substance<AreaT>& s) {
+  const Table SAT(s.area.SATTAB, s.LDSAT);
+  const IntVec ISOBEG(s.area.ISOBEG), ISOVAP(s.area.ISOVAP);
+  for (int c = 0; c < 4; ++c)
+    if (!all_finite(s.area.ISOTAB + c * s.LDISO, s.NISOPT)) return false;
+  for (int c = 0; c < 8; ++c)
+    if (!all_finite(s.area.SATTAB + c * s.LDSAT, s.NSAT)) return false;
+
+  int jcrit = s.NSAT;
+  for (int J = 1; J <= s.NSAT; ++J) {
+    if (SAT(J, 1) >= s.PCRIT) {
+      jcrit = J;
+      break;
+    }
+  }
+  bool hg_rising = true;
+  for (int J = 2; J <= s.NSAT; ++J) {
+    const auto rises = [&](int c) { return SAT(J, c) > SAT(J - 1, c); };
+    const auto falls = [&](int c) { return SAT(J, c) < SAT(J - 1, c); };
+    if (!rises(1) || !rises(2)) return false;
+    if (J > jcrit) continue;
+    if (!rises(4) || !rises(5) || !rises(6) || !falls(3) || !falls(8)) return false;
+    if (hg_rising && !rises(7)) hg_rising = false;
+    if (!hg_rising && !falls(7)) return false;
+  }
+
+  const float* T = s.area.ISOTAB;
+  for (int J = 1; J <= s.NSAT; ++J) {
+    const int beg = ISOBEG(J) - 1, vap = ISOVAP(J) - 1, end = ISOBEG(J + 1) - 1;  // 0-based rows
+    for (const int c : {0, 2, 3}) {
+      const float* col = s.area.ISOTAB + c * s.LDISO;
+      if (!rising(col + beg, vap - beg) || !rising(col + vap, end - vap)) return false;
+    }
+    if (beg < vap && vap < end && T[vap] < T[vap - 1]) return false;
+  }
+  return true;
+}
+
+// False when the file carries an integrity record that its data do not match;
+// a file without the record passes. Runs on the bytes as read from the file.
+template <class AreaT>
+bool record_intact(const Substance<AreaT>& s) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&s.area);
+  return integrity::verify(bytes, s.LDISO, s.LDSAT, s.NISOPT, s.NSAT) != integrity::Check::DAMAGED;
+}
+
+// Opens a regular file for reading. A folder (EISDIR), a FIFO, a device or a
+// socket is refused without being read, nor waited on: the file is looked at
+// before it is opened, and opened without blocking, then checked again.
+std::FILE* open_regular(const char* path, int& ios) {
+  struct stat st {};
+  if (::stat(path, &st) != 0) {
+    ios = errno;
+    return nullptr;
+  }
+  const auto kind = [&ios](const struct stat& x) {
+    if (S_ISREG(x.st_mode)) return true;
+    ios = S_ISDIR(x.st_mode) ? EISDIR : IOS_NOTREG;
+    return false;
+  };
+  if (!kind(st)) return nullptr;
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    ios = errno;
+    return nullptr;
+  }
+  if (::fstat(fd, &st) != 0) {
+    ios = errno;
+  } else if (kind(st)) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+      if (std::FILE* f = ::fdopen(fd, "rb")) return f;
+    ios = errno;
+  }
+  ::close(fd);
+  return nullptr;
+}
+
 template <class AreaT>
 bool load(Substance<AreaT>& s) {
   if (CHANNEL != nullptr) {
@@ -153,9 +265,10 @@ bool load(Substance<AreaT>& s) {
       return false;
     }
   }
-  CHANNEL = open_table(s.file);
+  s.IOSTAT = 0;
+  const std::string path = table_path(s.file);
+  CHANNEL = open_regular(path.c_str(), s.IOSTAT);
   if (CHANNEL == nullptr) {
-    s.IOSTAT = errno;
     error_line(s, "opening", s.IOSTAT);
     return false;
   }
@@ -171,12 +284,17 @@ bool load(Substance<AreaT>& s) {
       return false;
     }
   }
+  if (!record_intact(s)) {
+    s.IOSTAT = IOS_BADCRC;
+    error_line(s, "reading", s.IOSTAT);
+    return false;
+  }
   from_little_endian(s.area.ISOTAB, s.LDISO * 4);
   from_little_endian(s.area.SATTAB, s.LDSAT * 8);
   from_little_endian(s.area.ISOBEG, s.LDSAT);
   from_little_endian(s.area.ISOVAP, s.LDSAT);
   s.IOSTAT = 0;
-  if (!indices_valid(s)) {
+  if (!indices_valid(s) || !orderings_valid(s)) {
     s.IOSTAT = IOS_BADIDX;
     error_line(s, "reading", s.IOSTAT);
     return false;
@@ -184,25 +302,10 @@ bool load(Substance<AreaT>& s) {
   return true;
 }
 
+// JCRIT, JHGMAX and the limits block, from SATTAB. The tables do not change
+// after the load, so neither do these.
 template <class AreaT>
-void serve(Substance<AreaT>& s, float* PROPS, const int& IROW, const int& NROWS, const int& ISI) {
-  if (s.LOADED == 0) {
-    s.LOADED = 1;
-    STATUS.SUBSW = 0;
-    if (!load(s)) {
-      STATUS.ERRFLG = 1;
-      return;
-    }
-    s.USABLE = 1;
-    STATUS.SUBSW = 1;
-    con::Stmt().newline().lit(s.loaded).emptyline().put();
-  }
-  // After a failed load the memory area holds nothing to evaluate against.
-  if (s.USABLE == 0) {
-    STATUS.SUBSW = 0;
-    return;
-  }
-
+void derive(Substance<AreaT>& s) {
   const Table SATTAB(s.area.SATTAB, s.LDSAT);
   s.JCRIT = s.NSAT;
   for (int J = 1; J <= s.NSAT; ++J) {
@@ -218,12 +321,36 @@ void serve(Substance<AreaT>& s, float* PROPS, const int& IROW, const int& NROWS,
       break;
     }
   }
-  LIMITS.PCTAB = SATTAB(s.JCRIT, 1);
-  LIMITS.DGCRIT = SATTAB(s.JCRIT, 6);
-  LIMITS.SFCRIT = SATTAB(s.JCRIT, 5);
-  LIMITS.PROW2 = SATTAB(2, 1);
-  LIMITS.PNEXT = SATTAB(s.NSAT - 1, 1);
+  s.limits.PCTAB = SATTAB(s.JCRIT, 1);
+  s.limits.DGCRIT = SATTAB(s.JCRIT, 6);
+  s.limits.SFCRIT = SATTAB(s.JCRIT, 5);
+  s.limits.PROW2 = SATTAB(2, 1);
+  s.limits.PNEXT = SATTAB(s.NSAT - 1, 1);
+  LGRNGX(s.area.ISOTAB, s.LDISO, 4, s.RUNISO);
+  LGRNGX(s.area.SATTAB, s.LDSAT, 8, s.RUNSAT);
+}
 
+template <class AreaT>
+void serve(Substance<AreaT>& s, float* PROPS, const int& IROW, const int& NROWS, const int& ISI) {
+  if (s.LOADED == 0) {
+    s.LOADED = 1;
+    STATUS.SUBSW = 0;
+    if (!load(s)) {
+      STATUS.ERRFLG = 1;
+      return;
+    }
+    s.USABLE = 1;
+    derive(s);
+    STATUS.SUBSW = 1;
+    con::Stmt().newline().lit(s.loaded).emptyline().put();
+  }
+  // After a failed load the memory area holds nothing to evaluate against.
+  if (s.USABLE == 0) {
+    STATUS.SUBSW = 0;
+    return;
+  }
+
+  LIMITS = s.limits;
   GRIDEV(PROPS, IROW, NROWS, ISI, s.area.ISOTAB, s.area.SATTAB, s.area.ISOBEG, s.area.ISOVAP,
          s.LDISO, s.LDSAT, s.NISOPT, s.NSAT, s.PCRIT, s.JCRIT, s.JHGMAX);
 }
@@ -242,6 +369,10 @@ void LDRSET() {
   for (int* flag : {&STEAM.LOADED, &STEAM.USABLE, &METH.LOADED, &METH.USABLE}) *flag = 0;
   STEAM.area = SteamArea{};
   METH.area = MethArea{};
+  std::fill(std::begin(STEAM.RUNISO), std::end(STEAM.RUNISO), 0);
+  std::fill(std::begin(STEAM.RUNSAT), std::end(STEAM.RUNSAT), 0);
+  std::fill(std::begin(METH.RUNISO), std::end(METH.RUNISO), 0);
+  std::fill(std::begin(METH.RUNSAT), std::end(METH.RUNSAT), 0);
   if (CHANNEL != nullptr) std::fclose(CHANNEL);
   CHANNEL = nullptr;
 }

@@ -81,6 +81,12 @@ void LGRNG(const float& X, float* Y, const int& LDA, const int& M, const int& NP
 void LGRNG1(const float& X, float* Y, const int& LDA, const int& M, const int& NPTS,
             const float* A, const int& K, const int& U);
 
+// Indexes the strictly monotone runs of every column of A (LDA rows, NCOL
+// columns), so that LGRNG may search a window within one run by bisection,
+// with the same result as its row-by-row search. RUN (LDA, NCOL) is the
+// caller's storage; A and RUN must stay unchanged while LGRNG may see A.
+void LGRNGX(const float* A, const int& LDA, const int& NCOL, std::uint16_t* RUN);
+
 // Converts slots 1 to 5 of row IROW between SI and English units in place;
 // a slot holding exactly -1.0 is left alone.
 void SI2ENG(float* PROPS, const int& IROW, const int& NROWS);

@@ -1,6 +1,8 @@
 // File image of a table set: 4-byte little-endian elements, whatever the host's order.
 #include "generator/common/tablefile.hpp"
 
+#include "tables/integrity.hpp"
+
 #include <bit>
 #include <fstream>
 #include <iterator>
@@ -37,6 +39,7 @@ std::vector<unsigned char> encode(const Tables<double>& t) {
     put_u32(out, l.isobeg_offset() + 4L * (j - 1), std::bit_cast<std::uint32_t>(t.isobeg(j)));
     put_u32(out, l.isovap_offset() + 4L * (j - 1), std::bit_cast<std::uint32_t>(t.isovap(j)));
   }
+  if (l.NISOPT > 0 && l.NSAT > 0) integrity::seal(out.data(), l.LDISO, l.LDSAT, l.NISOPT, l.NSAT);
   return out;
 }
 

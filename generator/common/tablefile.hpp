@@ -4,7 +4,8 @@
 // (LDSAT x 8), ISOBEG and ISOVAP (LDSAT each), one after another, each array column
 // by column, every element 4 bytes little-endian (IEEE single for the two REAL
 // tables, two's-complement for the two INTEGER ones), then zeros up to the end of
-// the last 1024-byte record.
+// the last 1024-byte record. A layout that names its rows in use also carries the
+// integrity record (tables/integrity.hpp) in ISOTAB's last unused rows.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +19,11 @@ inline constexpr int RECORD_BYTES = 1024;
 inline constexpr int RECORD_ELEMENTS = RECORD_BYTES / 4;
 
 struct Layout {
-  int LDISO;    // declared rows of ISOTAB
-  int LDSAT;    // declared rows of SATTAB, ISOBEG and ISOVAP
-  int records;  // records of the file
+  int LDISO;       // declared rows of ISOTAB
+  int LDSAT;       // declared rows of SATTAB, ISOBEG and ISOVAP
+  int records;     // records of the file
+  int NISOPT = 0;  // ISOTAB rows in use (0: not known, no integrity record)
+  int NSAT = 0;    // SATTAB rows in use
 
   long table_elements() const { return 4L * LDISO + 8L * LDSAT + 2L * LDSAT; }
   long file_bytes() const { return long(records) * RECORD_BYTES; }
@@ -34,8 +37,8 @@ struct Layout {
   long isovap_offset() const { return isobeg_offset() + 4L * LDSAT; }
 };
 
-inline constexpr Layout STEAM{7500, 200, 125};   // STEAM.BIN, 128000 bytes
-inline constexpr Layout METHANOL{250, 40, 6};    // METHANOL.BIN, 6144 bytes
+inline constexpr Layout STEAM{7500, 200, 125, 7295, 188};  // STEAM.BIN, 128000 bytes
+inline constexpr Layout METHANOL{250, 40, 6, 198, 33};     // METHANOL.BIN, 6144 bytes
 
 // The four tables with 1-based, column-major indexing, as the program declares them.
 // A generator fills Tables<double>; each value is rounded to float once, when the
@@ -77,7 +80,8 @@ class Tables {
   std::vector<std::int32_t> isobeg_, isovap_;
 };
 
-// The file image, exactly layout.file_bytes() long.
+// The file image, exactly layout.file_bytes() long, with its integrity record
+// when the layout names its rows in use.
 std::vector<unsigned char> encode(const Tables<double>& t);
 // Tables from an image; throws std::invalid_argument if it is shorter than the layout.
 Tables<float> decode(const std::vector<unsigned char>& image, Layout layout);

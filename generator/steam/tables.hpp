@@ -9,6 +9,7 @@ namespace steamgen {
 inline constexpr int NISOPT = 7295;  // ISOTAB rows in use
 inline constexpr int NSAT = 188;     // SATTAB rows in use
 inline constexpr float PCRIT = 3208.2f;
+static_assert(tablefile::STEAM.NISOPT == NISOPT && tablefile::STEAM.NSAT == NSAT);
 
 // Columns of ISOTAB and SATTAB.
 namespace iso { inline constexpr int T = 1, D = 2, H = 3, S = 4; }

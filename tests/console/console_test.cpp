@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "dialogue/console.hpp"
 
@@ -44,6 +50,53 @@ TEST(FixedField, Cases) {
       {"two degrees Celsius", (212.0f - 32.0f) * 0.5555555f, 7, 2, " 100.00"},
   };
   for (const auto& c : cases) EXPECT_EQ(con::fixed_field(c.value, c.w, c.d), c.shown) << c.name;
+}
+
+// The field against the rule applied to the exact decimal expansion of the
+// float, over values of every size the program shows, exact halves, values
+// that carry into a new digit, subnormals and the largest floats.
+std::string by_expansion(float v, int w, int d) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.160f", std::fabs(static_cast<double>(v)));
+  std::string all(buf);
+  const std::size_t dot = all.find('.');
+  std::string digits = all.substr(0, dot) + all.substr(dot + 1);
+  const std::size_t n = dot + static_cast<std::size_t>(d);
+  const bool up = digits[n] > '5' || (digits[n] == '5' && digits.find_first_not_of('0', n + 1) != std::string::npos);
+  digits.resize(n);
+  for (std::size_t i = n; up && i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      break;
+    }
+    digits[i] = '0';
+    if (i == 0) digits.insert(0, "1");
+  }
+  std::string ip = digits.substr(0, digits.size() - static_cast<std::size_t>(d));
+  const std::string fp = digits.substr(ip.size());
+  ip.erase(0, std::min(ip.find_first_not_of('0'), ip.size()));
+  const bool neg = std::signbit(v) && digits.find_first_not_of('0') != std::string::npos;
+  std::string s = std::string(neg ? "-" : "") + (ip.empty() ? "0" : ip) + "." + fp;
+  if (ip.empty() && static_cast<int>(s.size()) > w && d > 0) s.erase(s.find('0'), 1);
+  if (static_cast<int>(s.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
+  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+}
+
+TEST(FixedField, AgreesWithTheExactExpansion) {
+  std::vector<float> values = {0.125f, 0.375f, 2.5f, 0.05f, 9.9995f, 99999.5f, 1.0e-8f, 1.0e-45f,
+                               3.0e38f, 16777216.0f, 1.0e12f, 0.0f, -0.0f};
+  std::uint32_t bits = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    // Exponents from about 1e-13 to 1e13, both signs.
+    const std::uint32_t e = 84 + (bits >> 8) % 88;
+    values.push_back(std::bit_cast<float>((bits & 0x80000000u) | (e << 23) | (bits * 2654435761u & 0x7FFFFFu)));
+  }
+  for (int k = 1; k < 2000; ++k) values.push_back(static_cast<float>(k) / 8.0f + 0.0625f);  // halves
+  for (const float v : values)
+    for (const int d : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10})
+      for (const int w : {6, 12, 24})
+        ASSERT_EQ(con::fixed_field(v, w, d), by_expansion(v, w, d)) << v << " w=" << w << " d=" << d;
 }
 
 // Result values keep their field: decimals give way before asterisks do.
@@ -147,7 +200,10 @@ TEST(FixedInput, Cases) {
       {"two points", "1.2.3", con::Rd::ERROR, 99.0f},
       {"overflow", "1e99", con::Rd::ERROR, 99.0f},
       {"underflow is zero", "1e-99", con::Rd::OK, 0.0f},
-      {"only the field's width counts", "12345678901999", con::Rd::OK, 12345678901.0f},
+      {"a value filling the field", "12345678901", con::Rd::OK, 12345678901.0f},
+      {"a value running past the field", "12345678901999", con::Rd::ERROR, 99.0f},
+      {"past the field after a blank", "123456789 1 2", con::Rd::OK, 1234567891.0f},
+      {"a blank ends the field", "1234567890  7", con::Rd::OK, 1234567890.0f},
   };
   for (const auto& c : cases) {
     con::InLine in;
@@ -175,6 +231,20 @@ TEST(ArgumentEntry, CharacterThenValue) {
   EXPECT_EQ(in.character(), 't');
   EXPECT_EQ(in.fixed(11, v), con::Rd::OK);
   EXPECT_EQ(v, 715.0f);
+
+  // Never a value other than the one typed: a value cut by the field's end
+  // is a read error.
+  for (const char* line : {"T        1000", "P      1000.5", "P 1234567890.5"}) {
+    in.set(line);
+    v = 7.0f;
+    EXPECT_EQ(in.character(), line[0]) << line;
+    EXPECT_EQ(in.fixed(11, v), con::Rd::ERROR) << line;
+    EXPECT_EQ(v, 7.0f) << line;
+  }
+  in.set("P 1000       psia");  // after the field, past a blank: ignored
+  EXPECT_EQ(in.character(), 'P');
+  EXPECT_EQ(in.fixed(11, v), con::Rd::OK);
+  EXPECT_EQ(v, 1000.0f);
 }
 
 TEST(IntegerInput, Cases) {
@@ -184,7 +254,8 @@ TEST(IntegerInput, Cases) {
     con::Rd rd;
     int value;
   } const cases[] = {
-      {"12", 1, con::Rd::OK, 1},   {"123", 2, con::Rd::OK, 12}, {"-2", 2, con::Rd::OK, -2},
+      {"12", 1, con::Rd::ERROR, 55}, {"123", 2, con::Rd::ERROR, 55}, {"1 2", 1, con::Rd::OK, 1},
+      {"12 3", 2, con::Rd::OK, 12}, {"-2", 2, con::Rd::OK, -2},
       {"", 2, con::Rd::OK, 0},     {" 7", 2, con::Rd::OK, 7},   {"x", 2, con::Rd::ERROR, 55},
       {"-", 2, con::Rd::ERROR, 55}, {"1.", 2, con::Rd::ERROR, 55}, {"+3", 2, con::Rd::OK, 3},
   };
@@ -194,6 +265,60 @@ TEST(IntegerInput, Cases) {
     int v = 55;
     EXPECT_EQ(in.integer(c.w, v), c.rd) << c.line;
     EXPECT_EQ(v, c.value) << c.line;
+  }
+}
+
+
+// The pause on hooked input: the lines typed, what reached the command
+// interpreter, and the error stream.
+std::string TYPED;
+std::size_t NEXT_BYTE = 0;
+std::string ERRORS;
+std::vector<std::string> RUN;
+int typed_byte() { return NEXT_BYTE < TYPED.size() ? static_cast<unsigned char>(TYPED[NEXT_BYTE++]) : -1; }
+void keep_errors(int fd, const char* p, std::size_t n) {
+  if (fd == 2) ERRORS.append(p, n);
+}
+void record_command(const char* c) { RUN.emplace_back(c); }
+
+struct PauseCase {
+  const char* name;
+  bool terminal;
+  std::string typed;
+  std::vector<std::string> run;
+  std::string errors;    // after the pause's own line
+  std::size_t consumed;  // bytes of input the pause took
+};
+
+TEST(Pause, RunsOnlyWholeLinesTypedAtATerminal) {
+  const std::string long_line = "echo " + std::string(600, 'x') + " > out.txt";
+  const PauseCase cases[] = {
+      {"script: an empty line ends the pause", false, "\nP 100\n", {}, "", 1},
+      {"script: a command line is taken, not run", false, "echo PWNED > pwned.txt\nP 100\n", {},
+       "Command not run: input is not a terminal.\r\n", 23},
+      {"terminal: commands until an empty line", true, "ls\ndate\n\nP 100\n", {"ls", "date"}, "", 9},
+      {"terminal: a line too long to hold whole", true, long_line + "\n\n", {},
+       "Command not run: longer than 512 characters.\r\n", long_line.size() + 2},
+      {"terminal: a NUL inside the line", true, std::string("echo a\0; rm x\n\n", 15), {},
+       "Command not run: it holds a NUL character.\r\n", 15},
+      {"terminal: the end of input ends it", true, "ls\n", {"ls"}, "", 3},
+  };
+  for (const PauseCase& c : cases) {
+    TYPED = c.typed;
+    NEXT_BYTE = 0;
+    ERRORS.clear();
+    RUN.clear();
+    con::Hooks h;
+    h.getbyte = typed_byte;
+    h.put = keep_errors;
+    h.run = record_command;
+    h.terminal = c.terminal;
+    con::set_hooks(h);
+    con::pause("0004");
+    con::set_hooks({});
+    EXPECT_EQ(RUN, c.run) << c.name;
+    EXPECT_EQ(ERRORS, "\r\nExecution suspended : 0004\r\n" + c.errors) << c.name;
+    EXPECT_EQ(NEXT_BYTE, c.consumed) << c.name;
   }
 }
 

@@ -105,11 +105,12 @@ check "next first prompt shows the last argument as default" \
   "$([ "${prompt:66:13}" = "P  100.000000" ] && [ "$x" = 66 ] && echo yes || echo no)"
 
 # Run where no table file is: the error line stays, and the next names the
-# file and the folder.
+# file and the folders (this one, then the data folder).
 check "table load error stays visible" \
   "$(screen | grep -qxF 'In STMWAT: Error in opening the properties file; (   2).' && echo yes || echo no)"
 check "table load error names the file and the folder" \
-  "$(screen | grep -qxF "In STMWAT: STEAM.BIN was looked for in $work." && echo yes || echo no)"
+  "$(screen | grep -qxF "In STMWAT: STEAM.BIN was looked for in $work" &&
+     screen | grep -qE '^           and in /.*/hydrix\.$' && echo yes || echo no)"
 
 # A short value typed over a long default: the entry field shows what was
 # typed, nothing of the default is left.

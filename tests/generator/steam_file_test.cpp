@@ -8,6 +8,7 @@
 #include "generator/common/tablefile.hpp"
 #include "generator/steam/ifc67.hpp"
 #include "generator/steam/units.hpp"
+#include "tables/integrity.hpp"
 
 namespace {
 
@@ -54,9 +55,18 @@ TEST_F(SteamFile, SizeAndUsedRows) {
   std::fclose(f);
   EXPECT_EQ(beg(1), 1);
   EXPECT_EQ(beg(NSAT + 1), NISOPT + 1);
-  // Unused elements are zero.
+  // Unused elements are zero, but for the integrity record, which matches.
   for (int r = NISOPT + 1; r <= 7500; ++r)
-    for (int c = 1; c <= 4; ++c) ASSERT_EQ(iso(r, c), 0.0f) << r;
+    for (int c = 1; c <= 4; ++c)
+      if (c != 1 || r < 7498) {
+        ASSERT_EQ(iso(r, c), 0.0f) << r;
+      }
+  std::vector<unsigned char> img(128000);
+  f = std::fopen("STEAM.BIN", "rb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fread(img.data(), 1, img.size(), f), img.size());
+  std::fclose(f);
+  EXPECT_EQ(integrity::verify(img.data(), 7500, 200, NISOPT, NSAT), integrity::Check::MATCHES);
   for (int j = NSAT + 1; j <= 200; ++j) {
     for (int c = 1; c <= 8; ++c) ASSERT_EQ(sat(j, c), 0.0f) << j;
     ASSERT_EQ(vap(j), 0) << j;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generator/common/tablefile.hpp"
+#include "tables/integrity.hpp"
 
 namespace {
 
@@ -97,7 +98,10 @@ TEST(TableFile, RoundTripThroughAFile) {
   Tables<float> back(tablefile::METHANOL);
   ASSERT_TRUE(tablefile::read_file(path, tablefile::METHANOL, back));
   for (int r = 1; r <= 250; ++r)
-    for (int c = 1; c <= 4; ++c) ASSERT_EQ(back.iso(r, c), static_cast<float>(t.iso(r, c)));
+    for (int c = 1; c <= 4; ++c)
+      if (c != 1 || r < 248) {  // the record
+        ASSERT_EQ(back.iso(r, c), static_cast<float>(t.iso(r, c)));
+      }
   for (int r = 1; r <= 40; ++r) {
     for (int c = 1; c <= 8; ++c) ASSERT_EQ(back.sat(r, c), static_cast<float>(t.sat(r, c)));
     ASSERT_EQ(back.isobeg(r), r * 6);
@@ -108,6 +112,51 @@ TEST(TableFile, RoundTripThroughAFile) {
   EXPECT_FALSE(tablefile::read_file(path, tablefile::STEAM, steam));
   std::remove(path.c_str());
   EXPECT_FALSE(tablefile::read_file(path, tablefile::METHANOL, back));
+}
+
+// The integrity record covers the rows in use, and only those.
+TEST(TableFile, IntegrityRecord) {
+  Tables<double> t(tablefile::STEAM);
+  for (int r = 1; r <= 7295; ++r)
+    for (int c = 1; c <= 4; ++c) t.iso(r, c) = r + 0.25 * c;
+  for (int j = 1; j <= 188; ++j) {
+    for (int c = 1; c <= 8; ++c) t.sat(j, c) = j * c;
+    t.isobeg(j) = j;
+    t.isovap(j) = j;
+  }
+  t.isobeg(189) = 7296;
+  const auto img = tablefile::encode(t);
+  const auto check = [](std::vector<unsigned char> im) { return integrity::verify(im.data(), 7500, 200, 7295, 188); };
+  EXPECT_EQ(std::string(img.begin() + 4 * 7497, img.begin() + 4 * 7497 + 8), "HYDRIXC1");
+  EXPECT_EQ(check(img), integrity::Check::MATCHES);
+  struct Change {
+    const char* name;
+    long offset;
+    integrity::Check result;
+  };
+  const Change changes[] = {
+      {"first ISOTAB element", 0, integrity::Check::DAMAGED},
+      {"last used entropy", 4L * (3 * 7500 + 7294), integrity::Check::DAMAGED},
+      {"a saturation pressure", 120000 + 4 * 99, integrity::Check::DAMAGED},
+      {"ISOBEG(NSAT + 1)", 126400 + 4 * 188, integrity::Check::DAMAGED},
+      {"last used ISOVAP", 127200 + 4 * 187, integrity::Check::DAMAGED},
+      {"the stored CRC", 4 * 7497 + 8, integrity::Check::DAMAGED},
+      {"an unused ISOTAB row", 4L * (7500 + 7295), integrity::Check::MATCHES},
+      {"an unused SATTAB row", 120000 + 4 * 188, integrity::Check::MATCHES},
+      {"ISOVAP past the rows in use", 127200 + 4 * 188, integrity::Check::MATCHES},
+      {"the signature: no record", 4 * 7497, integrity::Check::ABSENT},
+  };
+  for (const Change& c : changes) {
+    auto spoiled = img;
+    spoiled[std::size_t(c.offset)] ^= 0x01;
+    EXPECT_EQ(check(spoiled), c.result) << c.name;
+  }
+  // A layout that does not name its rows in use writes no record.
+  Tables<double> plain(Layout{7500, 200, 125});
+  EXPECT_EQ(check(tablefile::encode(plain)), integrity::Check::ABSENT);
+  // The check value of the CRC-32 used.
+  const unsigned char digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  EXPECT_EQ(integrity::crc32(0, digits, 9), 0xCBF43926u);
 }
 
 TEST(TableFile, BadIndicesAndLayoutsAreRejected) {

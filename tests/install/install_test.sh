@@ -15,7 +15,16 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake -S "$src" -B "$tmp/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DHYDRIX_TESTS=OFF >/dev/null
-cmake --build "$tmp/build" -j"$jobs" --target hydrix hydrix-calc hydrix_api steam_tables methanol_tables >/dev/null
+targets="hydrix hydrix-calc hydrix_api steam_tables methanol_tables"
+# The printed tables and charts, when cairo and pango are there to build them.
+print=no
+help=$(cmake --build "$tmp/build" --target help)
+if grep -q hydrix-tables <<<"$help"; then
+  print=yes
+  targets="$targets hydrix-tables hydrix-chart"
+fi
+# shellcheck disable=SC2086
+cmake --build "$tmp/build" -j"$jobs" --target $targets >/dev/null
 DESTDIR="$tmp/stage" cmake --install "$tmp/build" >/dev/null
 
 staged=$tmp/stage$prefix
@@ -36,6 +45,14 @@ out=$("$prefix/bin/hydrix-calc" -f csv --no-header -p P,T,H P=100 T=400)
 [[ $out == 100,399.99997,1227.* ]] || [[ $out == 100,400,1227.* ]] || fail "hydrix-calc answered: $out"
 out=$(printf 'P,T\n100,400\n' | "$prefix/bin/hydrix-calc" -s methanol -f csv --no-header -p P)
 [[ $out == 100,ok ]] || fail "hydrix-calc methanol answered: $out"
+
+if [ $print = yes ]; then
+  for f in bin/hydrix-tables bin/hydrix-chart share/man/man1/hydrix-tables.1 share/man/man1/hydrix-chart.1; do
+    [ -f "$prefix/$f" ] || fail "$f not installed"
+  done
+  "$prefix/bin/hydrix-tables" -t pressure | grep -q "Critical point" || fail "hydrix-tables printed no table"
+  "$prefix/bin/hydrix-chart" -o chart.svg && [ -s chart.svg ] || fail "hydrix-chart drew no chart"
+fi
 
 # The dialogue from another folder: one state, then the end of its input.
 out=$(printf '\n1\nP 100\nT 400\n' | "$prefix/bin/hydrix" 2>/dev/null | tr -d '\000')

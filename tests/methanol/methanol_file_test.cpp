@@ -13,6 +13,7 @@
 #include "generator/common/tablefile.hpp"
 #include "generator/methanol/methanol.hpp"
 #include "generator/methanol/units.hpp"
+#include "tables/integrity.hpp"
 
 namespace {
 
@@ -172,7 +173,10 @@ TEST_F(MethanolFile, NoNegativeValuesAndUnusedRowsZero) {
   for (int j = 1; j <= NSAT; ++j)
     for (int c = 1; c <= 8; ++c) EXPECT_GE(t().sat(j, c), 0.0f) << "SATTAB " << j << "," << c;
   for (int r = NISOPT + 1; r <= 250; ++r)
-    for (int c = 1; c <= 4; ++c) EXPECT_EQ(t().iso(r, c), 0.0f);
+    for (int c = 1; c <= 4; ++c)
+      if (c != 1 || r < 248) {  // the integrity record
+        EXPECT_EQ(t().iso(r, c), 0.0f);
+      }
   for (int j = NSAT + 1; j <= 40; ++j) {
     for (int c = 1; c <= 8; ++c) EXPECT_EQ(t().sat(j, c), 0.0f) << "SATTAB " << j << "," << c;
     EXPECT_EQ(t().isovap(j), 0) << "ISOVAP " << j;
@@ -182,6 +186,7 @@ TEST_F(MethanolFile, NoNegativeValuesAndUnusedRowsZero) {
   }
   const std::vector<unsigned char> img = bytes_of(FILE_NAME);
   for (std::size_t i = 5600; i < img.size(); ++i) ASSERT_EQ(img[i], 0) << "byte " << i;
+  EXPECT_EQ(integrity::verify(img.data(), 250, 40, NISOPT, NSAT), integrity::Check::MATCHES);
 }
 
 // Every tabulated point is the equation's state at its isobar and temperature,

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 #include <string>
 
 #include "props/props.hpp"
@@ -156,6 +160,54 @@ TEST(Lgrng, AbscissaBeyondMIsSearchedNotReturned) {
   EXPECT_NEAR(Y[0], 2.5f, 1e-6f);
   EXPECT_NEAR(Y[1], -0.5f, 1e-6f);
   EXPECT_EQ(Y[2], 7.0f);
+}
+
+// A column searched through LGRNGX's index gives what the row-by-row search
+// gives: every row number, status and value, for values at the rows, between
+// them, beyond the ends and not numbers at all, on rising and falling runs,
+// runs that a repeated value or a reversal breaks, and subnormal abscissae
+// (closer than the coincidence tolerance).
+TEST(Lgrng, IndexedSearchAgreesWithTheScan) {
+  constexpr int N = 40, NC = 4;
+  std::array<float, N * NC> plain{};
+  for (int r = 0; r < N; ++r) {
+    const float f = static_cast<float>(r);
+    plain[r] = 1.0f + f * f / 7.0f;                             // rising
+    plain[r + N] = 500.0f - 3.0f * f;                           // falling
+    plain[r + 2 * N] = r == 20 ? plain[19 + 2 * N] : 2.0f * f;  // rising, a repeat at row 21
+    if (r >= 30) plain[r + 2 * N] = 100.0f - f;                 // then falling
+    plain[r + 3 * N] = f * 1.0e-45f;                            // subnormal steps
+  }
+  auto indexed = plain;
+  std::array<std::uint16_t, N * NC> run{};
+  LGRNGX(indexed.data(), N, NC, run.data());
+
+  std::vector<float> xs = {INFINITY, -INFINITY, NAN, 1.0e-30f, -1.0f, 1.0e6f};
+  for (int c = 0; c < NC; ++c)
+    for (int r = 0; r + 1 < N; ++r) {
+      const float a = plain[r + c * N], b = plain[r + 1 + c * N];
+      xs.insert(xs.end(), {a, b, (a + b) / 2.0f, std::nextafter(a, b), std::nextafter(b, a)});
+    }
+  for (const bool deriv : {false, true})
+    for (int K = 1; K <= NC; ++K)
+      for (const int first : {1, 2, 9, 17, 25})
+        for (const int npts : {9, 12, 16})
+          for (const float X : xs) {
+            std::array<int, 5> st[2];
+            std::array<float, 8> Y[2];
+            for (int i = 0; i < 2; ++i) {
+              const float* A = (i == 0 ? plain : indexed).data() + (first - 1);
+              Y[i].fill(-5.0f);
+              (deriv ? LGRNG1 : LGRNG)(X, Y[i].data(), N, NC, npts, A, K, 0);
+              st[i] = {STATUS.SUBSW, STATUS.E, STATUS.L, STATUS.LU, STATUS.H};
+            }
+            const std::string where = "K=" + std::to_string(K) + " first=" + std::to_string(first) +
+                                      " npts=" + std::to_string(npts) + " X=" + std::to_string(X);
+            ASSERT_EQ(st[0], st[1]) << where;
+            for (int i = 0; i < 8; ++i)
+              ASSERT_EQ(std::bit_cast<std::uint32_t>(Y[0][i]), std::bit_cast<std::uint32_t>(Y[1][i]))
+                  << where << " Y[" << i << "]";
+          }
 }
 
 TEST(Lgrng, DiagnosticsNameTheEntry) {

@@ -3,17 +3,27 @@
 // run, so every case runs in a child process of its own, in a scratch folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "fixture.hpp"
 #include "props/props.hpp"
+#include "tables/integrity.hpp"
 #include "tables/limits.hpp"
+#include "tables/tabset.hpp"
 
 namespace {
 
@@ -27,7 +37,7 @@ fixture::Set steam_like() {
   s.DP = 20.0f;
   s.PCRIT = 3208.2f;
   s.T0 = 100.0f;
-  s.T1 = 0.05f;
+  s.T1 = 0.06f;  // steep enough that the liquid density falls along the line
   s.HQ = 1.0e-5f;
   s.LSTEP = 20.0f;
   s.VSTEP = 50.0f;
@@ -103,7 +113,7 @@ fixture::Set methanol_like() {
   s.DP = 30.0f;
   s.PCRIT = 1156.2f;
   s.T0 = 100.0f;
-  s.T1 = 0.05f;
+  s.T1 = 0.06f;
   s.HQ = 1.0e-4f;
   s.LSTEP = 60.0f;
   s.VSTEP = 400.0f;
@@ -172,11 +182,30 @@ TEST(Loader, ShortFile) {
   });
 }
 
-TEST(Loader, FileThatIsAFolder) {
-  isolated([] {
-    ASSERT_EQ(mkdir("STEAM.BIN", 0700), 0);
-    expect_refused("\r\nIn STMWAT: Error in reading the properties file; (  21).");
-  });
+// Only a regular file is opened: a folder, a FIFO with no writer (which
+// would block the open for ever) or a device is an open error.
+TEST(Loader, FileThatIsNotARegularFile) {
+  struct Case {
+    const char* name;
+    std::function<int()> make;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"folder", [] { return mkdir("STEAM.BIN", 0700); },
+       "\r\nIn STMWAT: Error in opening the properties file; (  21)."},
+      {"FIFO", [] { return mkfifo("STEAM.BIN", 0600); },
+       "\r\nIn STMWAT: Error in opening the properties file; (  97)."},
+      {"device", [] { return symlink("/dev/zero", "STEAM.BIN"); },
+       "\r\nIn STMWAT: Error in opening the properties file; (  97)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    isolated([&] {
+      alarm(20);  // a blocked open fails the case instead of hanging the test
+      ASSERT_EQ(c.make(), 0);
+      expect_refused(c.line);
+    });
+  }
 }
 
 // Indices outside ISOTAB would send the evaluator outside its memory.
@@ -206,12 +235,139 @@ TEST(Loader, IndicesOutsideTheTableRefused) {
   }
 }
 
+// Values that break the orderings the evaluator's searches rely on, or that
+// are not finite, are refused like bad indices.
+TEST(Loader, DamagedValuesRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(fixture::Set&)> spoil;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const auto flip = [](float& x, int bit) { x = std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) ^ (1u << bit)); };
+  const Case cases[] = {
+      {"one bit of a saturation pressure", [&](fixture::Set& t) { flip(t.sat(100, 1), 23); }},
+      {"pressure repeated", [](fixture::Set& t) { t.sat(50, 1) = t.sat(49, 1); }},
+      {"temperature falling above the critical row", [](fixture::Set& t) { t.sat(170, 2) = t.sat(169, 2) - 1; }},
+      {"liquid density rising", [](fixture::Set& t) { t.sat(30, 3) = t.sat(29, 3) + 0.5f; }},
+      {"liquid enthalpy falling", [](fixture::Set& t) { t.sat(40, 4) = t.sat(39, 4) - 1; }},
+      {"vapour density falling", [](fixture::Set& t) { t.sat(41, 6) = t.sat(40, 6) * 0.5f; }},
+      {"Hg rising again past its maximum", [](fixture::Set& t) { t.sat(120, 7) = t.sat(119, 7) + 1; }},
+      {"Sg rising", [](fixture::Set& t) { t.sat(10, 8) = t.sat(9, 8) + 0.1f; }},
+      {"not a number in ISOTAB", [](fixture::Set& t) { t.iso(100, 3) = std::nanf(""); }},
+      {"infinity in a continuation row", [&](fixture::Set& t) { t.sat(188, 8) = inf; }},
+      {"isobar temperatures out of order", [](fixture::Set& t) { t.iso(t.ISOBEG[5] + 1, 1) = t.iso(t.ISOBEG[5], 1); }},
+      {"vapour part starts below the liquid's end", [](fixture::Set& t) { t.iso(t.ISOVAP[7], 1) -= 5; }},
+      {"enthalpy along an isobar falling", [](fixture::Set& t) { t.iso(t.ISOVAP[80] + 2, 3) = t.iso(t.ISOVAP[80] + 3, 3); }},
+      {"entropy along the liquid part falling", [](fixture::Set& t) { t.iso(t.ISOBEG[3] + 1, 4) = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    isolated([&] {
+      fixture::Set t = steam_like();
+      c.spoil(t);
+      ASSERT_TRUE(fixture::write(t, "STEAM.BIN", 125));
+      expect_refused("\r\nIn STMWAT: Error in reading the properties file; (  99).");
+    });
+  }
+}
+
+std::vector<unsigned char> slurp(const char* path) {
+  std::ifstream is(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>()};
+}
+bool spit(const std::vector<unsigned char>& img, const char* path) {
+  std::ofstream os(path, std::ios::binary);
+  os.write(reinterpret_cast<const char*>(img.data()), std::streamsize(img.size()));
+  return bool(os);
+}
+
+// A file with the integrity record: a used value changed within its
+// orderings is refused; a change where nothing is in use is not.
+TEST(Loader, IntegrityRecord) {
+  struct Case {
+    const char* name;
+    std::function<void(fixture::Set&)> change;
+    const char* line;  // the error line, or empty when the file loads
+  };
+  const Case cases[] = {
+      {"as written", [](fixture::Set&) {}, ""},
+      {"an enthalpy raised by 0.01 %", [](fixture::Set& t) { t.iso(t.ISOVAP[40] + 2, 3) *= 1.0001f; },
+       "\r\nIn STMWAT: Error in reading the properties file; (  98)."},
+      {"an unused SATTAB row", [](fixture::Set& t) { t.sat(195, 4) = 7; }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    isolated([&] {
+      fixture::Set t = steam_like();
+      ASSERT_TRUE(fixture::write(t, "STEAM.BIN", 125));
+      std::vector<unsigned char> img = slurp("STEAM.BIN");
+      integrity::seal(img.data(), 7500, 200, 7295, 188);
+      ASSERT_TRUE(spit(img, "STEAM.BIN"));
+      // Changed after sealing: the record no longer matches.
+      const std::vector<unsigned char> sealed = img;
+      c.change(t);
+      ASSERT_TRUE(fixture::write(t, "STEAM.BIN", 125));
+      img = slurp("STEAM.BIN");
+      std::copy_n(sealed.begin() + integrity::record_offset(7500), integrity::RECORD_BYTES,
+                  img.begin() + integrity::record_offset(7500));
+      ASSERT_TRUE(spit(img, "STEAM.BIN"));
+      if (*c.line != '\0') {
+        expect_refused(c.line);
+      } else {
+        request(0, P_WITH_CODE1);
+        EXPECT_EQ(STATUS.SUBSW, 1);
+      }
+    });
+  }
+}
+
+#ifdef STEAM_FILE
+// The generated STEAM.BIN with one enthalpy raised by 1 % next to 100 psia,
+// 400 F (on the isobar above, at the first point above 400 F): refused by
+// its record; the same file without the record (as written elsewhere) loads,
+// and the damage shows in the answer.
+TEST(Loader, DamagedGeneratedFile) {
+  const std::vector<unsigned char> good = slurp(STEAM_FILE);
+  ASSERT_EQ(good.size(), 128000u);
+  const Table ISO(reinterpret_cast<const float*>(good.data()), 7500);
+  const Table SAT(reinterpret_cast<const float*>(good.data() + 120000), 200);
+  const auto* beg = reinterpret_cast<const std::int32_t*>(good.data() + 126400);
+  int J = 1;
+  while (SAT(J, 1) < 100.0f) ++J;
+  int r = beg[J - 1];
+  while (ISO(r, 1) < 400.0f) ++r;
+  std::vector<unsigned char> bad = good;
+  float h = ISO(r, 3) * 1.01f;
+  std::memcpy(bad.data() + 4 * (2 * 7500 + r - 1), &h, 4);
+
+  const Row at_400 = {100, 400, N, N, N, N, 0};
+  isolated([&] {
+    ASSERT_TRUE(spit(good, "STEAM.BIN"));
+    EXPECT_NEAR(request(0, at_400)[3], 1227.356f, 0.05f);  // IFC-67, to the table's accuracy
+    EXPECT_EQ(STATUS.SUBSW, 1);
+  });
+  isolated([&] {
+    ASSERT_TRUE(spit(bad, "STEAM.BIN"));
+    expect_refused("\r\nIn STMWAT: Error in reading the properties file; (  98).");
+  });
+  isolated([&] {
+    bad[integrity::record_offset(7500)] = 0;  // no signature
+    ASSERT_TRUE(spit(bad, "STEAM.BIN"));
+    const Row got = request(0, at_400);
+    EXPECT_EQ(STATUS.SUBSW, 1);
+    EXPECT_GT(got[3], 1227.6f) << "the damage is used as it stands";
+  });
+}
+#endif
+
 // Entries beyond the rows in use are not read and may hold anything.
 TEST(Loader, UnusedEntriesIgnored) {
   isolated([] {
     fixture::Set t = steam_like();
     t.ISOBEG[190] = -7;
     t.ISOVAP[188] = 123456;
+    t.iso(7296, 3) = std::nanf("");  // past the 7295 rows in use
+    t.sat(189, 1) = -1.0f;
     ASSERT_TRUE(fixture::write(t, "STEAM.BIN", 125));
     request(0, P_WITH_CODE1);
     EXPECT_EQ(STATUS.SUBSW, 1);

@@ -1,0 +1,65 @@
+// The printed tables and the charts: the cost of the data (library calls),
+// of each output, and of the whole PDF book.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "print/book.hpp"
+#include "print/chart.hpp"
+#include "print/pages.hpp"
+#include "print/steamtab.hpp"
+
+namespace {
+
+using hydrix::Units;
+
+const std::string OUT = "/tmp/hydrix-print-bench-" + std::to_string(getpid());
+
+void all_tables(benchmark::State& st) {
+  for (auto _ : st)
+    for (print::Kind k : print::ALL_KINDS) benchmark::DoNotOptimize(print::make_table(k, Units::english));
+}
+
+void text_pages(benchmark::State& st) {
+  std::vector<print::Table> t;
+  for (print::Kind k : print::ALL_KINDS) t.push_back(print::make_table(k, Units::english));
+  for (auto _ : st) {
+    std::FILE* f = std::fopen("/dev/null", "w");
+    print::write_text(f, t, 60);
+    std::fclose(f);
+  }
+}
+
+void pdf_book(benchmark::State& st) {
+  for (auto _ : st) print::write_book(OUT + ".pdf", Units::english);
+  std::remove((OUT + ".pdf").c_str());
+}
+
+void chart_data(benchmark::State& st) {
+  const auto k = static_cast<print::ChartKind>(st.range(0));
+  for (auto _ : st) benchmark::DoNotOptimize(print::make_chart(k, Units::english, print::default_window(k, Units::english)));
+}
+
+// One chart from the library's states to the file, 11 x 8.5 in (PNG at 150 dpi).
+void chart_file(benchmark::State& st) {
+  const auto f = static_cast<print::ImageFormat>(st.range(0));
+  const char* ext[] = {".png", ".svg", ".pdf"};
+  const std::string path = OUT + ext[st.range(0)];
+  for (auto _ : st) {
+    const auto c = print::make_chart(print::ChartKind::mollier, Units::english,
+                                     print::default_window(print::ChartKind::mollier, Units::english));
+    print::write_chart(c, path, f, 11.0, 8.5, 150.0);
+  }
+  std::remove(path.c_str());
+}
+
+}  // namespace
+
+BENCHMARK(all_tables)->Unit(benchmark::kMillisecond);
+BENCHMARK(text_pages)->Unit(benchmark::kMillisecond);
+BENCHMARK(pdf_book)->Unit(benchmark::kMillisecond);
+BENCHMARK(chart_data)->ArgName("mollier_ts_ph")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(chart_file)->ArgName("png_svg_pdf")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

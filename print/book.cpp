@@ -1,0 +1,160 @@
+#include "print/book.hpp"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+
+#include "print/chart.hpp"
+#include "print/pages.hpp"
+#include "print/steamtab.hpp"
+
+namespace print {
+
+namespace {
+
+constexpr double PAGE_W = 792.0, PAGE_H = 612.0;  // US Letter, landscape, points
+constexpr double MARGIN = 40.0;
+constexpr double LINE = 9.4;  // points per table line
+constexpr int LINES = 56;     // lines per page, the title's two among them
+
+class Writer {
+ public:
+  explicit Writer(cairo_t* cr) : cr_(cr), layout_(pango_cairo_create_layout(cr)) {}
+  ~Writer() { g_object_unref(layout_); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  void font(double size, bool bold = false) {
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, "DejaVu Sans");
+    pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
+    if (bold) pango_font_description_set_weight(d, PANGO_WEIGHT_BOLD);
+    pango_layout_set_font_description(layout_, d);
+    pango_font_description_free(d);
+  }
+  double width(const std::string& s) {
+    pango_layout_set_text(layout_, s.c_str(), -1);
+    int w = 0, h = 0;
+    pango_layout_get_size(layout_, &w, &h);
+    return double(w) / PANGO_SCALE;
+  }
+  // Text with its left (align 0) or right (align 1) end at x, its top at y.
+  void text(const std::string& s, double x, double y, double align = 0.0) {
+    const double w = width(s);
+    cairo_move_to(cr_, x - align * w, y);
+    pango_cairo_show_layout(cr_, layout_);
+  }
+
+ private:
+  cairo_t* cr_;
+  PangoLayout* layout_;
+};
+
+void footer(cairo_t* cr, Writer& w, int number) {
+  cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+  w.font(7.0);
+  w.text("HYDRIX " + std::string(hydrix::version()) +
+             ": 1967 ASME Steam Tables; every value is an answer of the property library, - where it refuses the state",
+         MARGIN, PAGE_H - MARGIN + 8);
+  w.text("Page " + std::to_string(number), PAGE_W - MARGIN, PAGE_H - MARGIN + 8, 1.0);
+}
+
+void table_pages(cairo_t* cr, Writer& w, const Table& t, int& number) {
+  constexpr double GAP = 30.0;  // points between panels
+  const PageColumns pc = page_columns(t);
+  const int panels = panels_of(t);
+  // Column edges from the text widths of the columns, spread over the page.
+  const double per = std::min(6.4, (PAGE_W - 2 * MARGIN - (panels - 1) * GAP) / (panels * std::max(pc.width(), 1)));
+  const double panel_w = pc.width() * per;
+  std::vector<double> right;
+  double x = 0;
+  for (int cw : pc.widths) right.push_back(x += cw * per);
+
+  for (const Page& p : paginate(t, LINES)) {
+    ++number;
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    w.font(11.0, true);
+    w.text(p.title, MARGIN, MARGIN - 6);
+    for (std::size_t k = 0; k < p.panels.size(); ++k) {
+      const double x0 = MARGIN + k * (panel_w + GAP);
+      double y = MARGIN + 2 * LINE;
+      for (const Line& l : p.panels[k]) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        switch (l.kind) {
+          case Line::Kind::heading:
+            w.font(7.6, true);
+            cairo_set_source_rgb(cr, 0.1, 0.25, 0.55);
+            w.text(l.text, x0, y);
+            break;
+          case Line::Kind::blank: break;
+          default: {
+            const bool names = l.kind == Line::Kind::names, units = l.kind == Line::Kind::units;
+            w.font(names ? 7.8 : 7.2, names);
+            if (units) cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+            for (std::size_t i = 0; i < l.cells.size(); ++i) {
+              const bool label = pc.label && i == 0;
+              // Units typeset: °F, ft³/lb.
+              const std::string cell =
+                  units && !label ? std::string(pretty_unit(t.columns[pc.shown[i - pc.label]].q, t.units)) : l.cells[i];
+              if (label) w.text(cell, x0, y);
+              else w.text(cell, x0 + right[i] - 2, y, 1.0);
+            }
+            if (units) {
+              cairo_set_line_width(cr, 0.5);
+              cairo_move_to(cr, x0, y + LINE + 1);
+              cairo_line_to(cr, x0 + panel_w, y + LINE + 1);
+              cairo_stroke(cr);
+            }
+          }
+        }
+        y += LINE;
+      }
+    }
+    footer(cr, w, number);
+    cairo_show_page(cr);
+  }
+}
+
+}  // namespace
+
+std::string write_book(const std::string& path, hydrix::Units units) {
+  std::vector<Table> tables;
+  for (Kind k : ALL_KINDS) tables.push_back(make_table(k, units));
+  const Chart chart = make_chart(ChartKind::mollier, units, default_window(ChartKind::mollier, units));
+
+  cairo_surface_t* s = cairo_pdf_surface_create(path.c_str(), PAGE_W, PAGE_H);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    const std::string e = cairo_status_to_string(cairo_surface_status(s));
+    cairo_surface_destroy(s);
+    return "cannot create " + path + ": " + e;
+  }
+  cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, "Steam tables and Mollier chart (1967 ASME), HYDRIX");
+  cairo_t* cr = cairo_create(s);
+  {
+    Writer w(cr);
+    int number = 0;
+    // Bookmarks: each table's first page, and the chart.
+    for (const Table& t : tables) {
+      const std::string link = "page=" + std::to_string(number + 1);
+      cairo_pdf_surface_add_outline(s, CAIRO_PDF_OUTLINE_ROOT, t.title.c_str(), link.c_str(),
+                                    static_cast<cairo_pdf_outline_flags_t>(0));
+      table_pages(cr, w, t, number);
+    }
+    const std::string link = "page=" + std::to_string(number + 1);
+    cairo_pdf_surface_add_outline(s, CAIRO_PDF_OUTLINE_ROOT, "Mollier chart", link.c_str(),
+                                  static_cast<cairo_pdf_outline_flags_t>(0));
+    draw_chart(cr, chart, PAGE_W, PAGE_H);
+    cairo_show_page(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(s);
+  std::string err;
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
+    err = "cannot write " + path + ": " + cairo_status_to_string(cairo_surface_status(s));
+  cairo_surface_destroy(s);
+  return err;
+}
+
+}  // namespace print

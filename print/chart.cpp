@@ -1,0 +1,917 @@
+#include "print/chart.hpp"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include "print/steamtab.hpp"
+
+namespace print {
+
+using hydrix::Given;
+using hydrix::Pair;
+using hydrix::Properties;
+using hydrix::Result;
+using hydrix::Settings;
+using hydrix::Units;
+
+Window default_window(ChartKind k, Units u) {
+  const bool si = u == Units::si;
+  switch (k) {
+    case ChartKind::mollier: return si ? Window{4.0, 10.0, 1400.0, 4300.0} : Window{1.0, 2.4, 600.0, 1850.0};
+    case ChartKind::ts: return si ? Window{0.0, 11.0, 0.0, 850.0} : Window{0.0, 2.6, 32.0, 1550.0};
+    case ChartKind::ph: return si ? Window{0.0, 4400.0, 0.5, 50000.0} : Window{0.0, 1900.0, 0.1, 8000.0};
+  }
+  return {0, 1, 0, 1};
+}
+
+namespace {
+
+constexpr float PMIN = 0.12f, PMAX = 5000.0f;  // psia, the tables' range
+
+// ---- Asking the library ------------------------------------------------------
+
+std::vector<Result> ask(const std::vector<Pair>& pairs, Units in, Units out) {
+  Settings st;
+  st.in = in;
+  st.out = out;
+  st.cp = st.cv = false;
+  std::vector<Result> r(pairs.size());
+  hydrix::states(pairs, r, st);
+  for (const Result& x : r)
+    if (x.status == hydrix::Status::no_tables)
+      throw std::runtime_error("the steam tables (STEAM.BIN) could not be read; looked in the current folder and in " +
+                               std::string(hydrix::data_dir()));
+  return r;
+}
+
+// n values from lo to hi, equally spaced in log(x).
+std::vector<float> log_grid(double lo, double hi, int n) {
+  std::vector<float> v;
+  for (int i = 0; i < n; ++i) v.push_back(static_cast<float>(lo * std::pow(hi / lo, i / double(n - 1))));
+  return v;
+}
+
+// The chart's coordinates of a state.
+bool coords(ChartKind k, const Result& r, Point& p) {
+  if (!r.ok()) return false;
+  const Properties& s = r.props;
+  switch (k) {
+    case ChartKind::mollier: p = {s.S, s.H}; break;
+    case ChartKind::ts: p = {s.S, s.T}; break;
+    case ChartKind::ph: p = {s.H, s.P}; break;
+  }
+  return std::isfinite(p.x) && std::isfinite(p.y) && (k != ChartKind::ph || p.y > 0);
+}
+
+void append(ChartKind k, const std::vector<Result>& rs, Curve& c) {
+  bool open = false;
+  for (const Result& r : rs) {
+    Point p;
+    if (!coords(k, r, p)) {
+      open = false;
+      continue;
+    }
+    if (!open) c.pieces.emplace_back();
+    open = true;
+    c.pieces.back().push_back(p);
+  }
+}
+
+std::string number_text(double x) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", x);
+  return b;
+}
+
+struct Context {
+  ChartKind kind;
+  Units u;
+  float pc_psia;  // top of the saturation line
+  float tc;       // its temperature, chart units
+  float tmin, tmax, pmin, pmax;  // chart units
+};
+
+// An isobar from the coldest liquid to 1500 F, through the wet region below
+// the critical pressure.
+Curve isobar(const Context& x, float p) {
+  Curve c{Curve::Family::isobar, p, number_text(p) + " " + std::string(pretty_unit(Quantity::pressure, x.u)), {}};
+  const auto sat = ask({{{'P', p}, {'C', 1.0f}}, {{'P', p}, {'C', 2.0f}}}, x.u, x.u);
+  const float tsat = sat[0].ok() ? sat[0].props.T : NAN;
+  const float dt = (x.tmax - x.tmin) / 300.0f;
+  std::vector<Pair> liquid, vapour;
+  for (int i = 0; i <= 300; ++i) {
+    const float T = i == 300 ? x.tmax : x.tmin + i * dt;
+    (std::isnan(tsat) || T > tsat ? vapour : liquid).push_back({{'P', p}, {'T', T}});
+  }
+  std::vector<Pair> all = liquid;
+  if (!std::isnan(tsat)) {
+    all.push_back({{'P', p}, {'C', 1.0f}});
+    all.push_back({{'P', p}, {'C', 2.0f}});
+  }
+  all.insert(all.end(), vapour.begin(), vapour.end());
+  append(x.kind, ask(all, x.u, x.u), c);
+  return c;
+}
+
+// An isotherm over the whole pressure range, from high pressure to low;
+// `vapour_only` keeps the part at and beyond the saturated vapour.
+Curve isotherm(const Context& x, float T, bool vapour_only) {
+  Curve c{Curve::Family::isotherm, T, number_text(T) + " " + std::string(pretty_unit(Quantity::temperature, x.u)), {}};
+  const auto sat = ask({{{'T', T}, {'C', 1.0f}}, {{'T', T}, {'C', 2.0f}}}, x.u, x.u);
+  const float psat = sat[1].ok() ? sat[1].props.P : NAN;
+  std::vector<Pair> all;
+  auto grid = log_grid(x.pmin, x.pmax, 240);
+  std::reverse(grid.begin(), grid.end());
+  if (!std::isnan(psat)) {
+    if (!vapour_only) {
+      for (float p : grid)
+        if (p > psat) all.push_back({{'P', p}, {'T', T}});
+      all.push_back({{'T', T}, {'C', 1.0f}});
+    }
+    all.push_back({{'T', T}, {'C', 2.0f}});
+    for (float p : grid)
+      if (p < psat) all.push_back({{'P', p}, {'T', T}});
+  } else if (T > x.tc) {
+    for (float p : grid) all.push_back({{'P', p}, {'T', T}});
+  }
+  append(x.kind, ask(all, x.u, x.u), c);
+  return c;
+}
+
+// Pressures along the saturation line (psia), close together near its top
+// where the two branches turn.
+std::vector<float> sat_pressures(float pc) {
+  std::vector<float> v = log_grid(PMIN, 2800.0, 140);
+  for (int i = 1; i <= 40; ++i) v.push_back(2800.0f + (pc - 2800.0f) * (1.0f - std::pow(1.0f - i / 40.0f, 2.0f)));
+  v.back() = pc;
+  return v;
+}
+
+Curve moisture(const Context& x, float m) {
+  char b[16];
+  std::snprintf(b, sizeof b, "M %.2f", m);
+  Curve c{Curve::Family::moisture, m, b, {}};
+  std::vector<Pair> all;
+  for (float p : sat_pressures(x.pc_psia)) all.push_back({{'P', p}, {'M', m}});
+  append(x.kind, ask(all, Units::english, x.u), c);
+  return c;
+}
+
+Curve saturation_line(const Context& x, Chart& chart) {
+  Curve c{Curve::Family::saturation, 0.0f, "", {}};
+  const auto ps = sat_pressures(x.pc_psia);
+  std::vector<Pair> all;
+  for (float p : ps) all.push_back({{'P', p}, {'C', 1.0f}});
+  for (auto it = ps.rbegin(); it != ps.rend(); ++it) all.push_back({{'P', *it}, {'C', 2.0f}});
+  const auto rs = ask(all, Units::english, x.u);
+  append(x.kind, rs, c);
+  Point f, g;
+  const std::size_t n = ps.size();
+  if (coords(x.kind, rs[n - 1], f) && coords(x.kind, rs[n], g)) {
+    chart.critical = {(f.x + g.x) / 2, (f.y + g.y) / 2};
+    if (x.kind == ChartKind::ph) chart.critical.y = std::sqrt(f.y * g.y);
+    chart.has_critical = true;
+  }
+  return c;
+}
+
+}  // namespace
+
+Chart make_chart(ChartKind k, Units u, const Window& w) {
+  const bool si = u == Units::si;
+  const bool finite = std::isfinite(w.x0) && std::isfinite(w.x1) && std::isfinite(w.y0) && std::isfinite(w.y1);
+  if (!finite || !(w.x1 > w.x0) || !(w.y1 > w.y0) || (k == ChartKind::ph && !(w.y0 > 0)))
+    throw std::invalid_argument("the chart's window is empty");
+  Chart c{k, u, w, "", "", "", {}, {}, false, ""};
+  const std::string sys = si ? "SI units" : "English units";
+  const std::string su = std::string(pretty_unit(Quantity::entropy, u));
+  const std::string hu = std::string(pretty_unit(Quantity::enthalpy, u));
+  switch (k) {
+    case ChartKind::mollier:
+      c.title = "Mollier chart for steam, 1967 ASME Steam Tables (HYDRIX, " + sys + ")";
+      c.x_title = "Entropy s, " + su;
+      c.y_title = "Enthalpy h, " + hu;
+      break;
+    case ChartKind::ts:
+      c.title = "Temperature-entropy chart for steam, 1967 ASME Steam Tables (HYDRIX, " + sys + ")";
+      c.x_title = "Entropy s, " + su;
+      c.y_title = "Temperature T, " + std::string(pretty_unit(Quantity::temperature, u));
+      break;
+    case ChartKind::ph:
+      c.title = "Pressure-enthalpy chart for steam, 1967 ASME Steam Tables (HYDRIX, " + sys + ")";
+      c.x_title = "Enthalpy h, " + hu;
+      c.y_title = "Pressure P, " + std::string(pretty_unit(Quantity::pressure, u));
+      break;
+  }
+
+  Context x{k, u, critical_pressure(), NAN, si ? 0.0f : 32.0f, si ? 815.5f : 1500.0f, PMIN, PMAX};
+  if (std::isnan(x.pc_psia)) {
+    (void)ask({{{'P', 100.0f}, {'T', 400.0f}}}, Units::english, u);  // throws without tables
+    throw std::runtime_error("the steam tables have no saturation line");
+  }
+  const auto crit = ask({{{'P', x.pc_psia}, {'C', 1.0f}}}, Units::english, u);
+  x.tc = crit[0].props.T;
+  if (si) {
+    // The range in kPa, kept just inside so that no end converts outside it.
+    x.pmin = PMIN * 6.8947573f * 1.0001f;
+    x.pmax = PMAX * 6.8947573f * 0.9999f;
+  }
+
+  const std::vector<float> pressures =
+      si ? std::vector<float>{1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 30000}
+         : std::vector<float>{0.2f, 0.5f, 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 3000, 5000};
+  std::vector<float> temps;
+  for (float T = si ? 50.0f : 100.0f; T <= x.tmax; T += si ? 50.0f : 100.0f) temps.push_back(T);
+  std::vector<float> moist;
+  if (k == ChartKind::mollier)
+    for (int i = 1; i <= 8; ++i) moist.push_back(0.05f * i);
+  else
+    for (int i = 1; i <= 9; ++i) moist.push_back(0.1f * i);
+
+  for (float m : moist) c.curves.push_back(moisture(x, m));
+  if (k != ChartKind::ts)
+    for (float T : temps) c.curves.push_back(isotherm(x, T, k == ChartKind::mollier));
+  if (k != ChartKind::ph)
+    for (float p : pressures) c.curves.push_back(isobar(x, p));
+  c.curves.push_back(saturation_line(x, c));
+  return c;
+}
+
+// ---- Overlay ---------------------------------------------------------------------
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '"')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '"')) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string_view> split_csv(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::vector<std::string_view> v;
+  while (true) {
+    const auto c = line.find(',');
+    v.push_back(trim(line.substr(0, c)));
+    if (c == std::string_view::npos) break;
+    line.remove_prefix(c + 1);
+  }
+  return v;
+}
+
+// The property letter of a column name: "P", "P (psia)", "t [C]".
+char letter_of(std::string_view name) {
+  if (name.empty()) return 0;
+  const char l = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  if (std::string_view("PTVDHSMC").find(l) == std::string_view::npos) return 0;
+  if (name.size() > 1 && name[1] != ' ' && name[1] != '(' && name[1] != '[' && name[1] != '_') return 0;
+  return l;
+}
+
+// The unit a column name gives: "psia" of "P (psia)" or "P [psia]"; empty
+// for none.
+std::string_view unit_of(std::string_view name) {
+  const auto open = name.find_first_of("([");
+  if (open == std::string_view::npos) return {};
+  const auto close = name.find_first_of(")]", open);
+  return trim(name.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
+}
+
+// The unit a property letter has in the given units; empty for M and C.
+std::string_view unit_for(char letter, Units u) {
+  switch (letter) {
+    case 'P': return unit(Quantity::pressure, u);
+    case 'T': return unit(Quantity::temperature, u);
+    case 'V': return unit(Quantity::volume, u);
+    case 'D': return u == Units::si ? "kg/m3" : "lb/ft3";
+    case 'H': return unit(Quantity::enthalpy, u);
+    case 'S': return unit(Quantity::entropy, u);
+    default: return {};
+  }
+}
+
+bool same_text(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool parse_value(std::string_view s, float& out) {
+  if (s.empty() || s.size() > 60) return false;
+  const std::string t(s);
+  char* end = nullptr;
+  errno = 0;
+  const float v = std::strtof(t.c_str(), &end);
+  if (end != t.c_str() + t.size() || errno == ERANGE || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+std::string add_overlay(Chart& c, const std::string& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!f) return "cannot open " + path + ": " + std::strerror(errno);
+  constexpr std::size_t MAX = 64u << 20;  // bytes: far more states than a chart can show
+  std::string text;
+  char buf[65536];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;) {
+    text.append(buf, n);
+    if (text.size() > MAX) return path + ": larger than 64 MiB";
+  }
+  if (std::ferror(f.get())) return "cannot read " + path;
+  return add_overlay_text(c, text, path);
+}
+
+std::string add_overlay_text(Chart& c, std::string_view text, const std::string& path) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const auto nl = text.find('\n');
+    lines.push_back(text.substr(0, nl));
+    if (nl == std::string_view::npos) break;
+    text.remove_prefix(nl + 1);
+  }
+  if (!lines.empty() && lines[0].substr(0, 3) == "\xEF\xBB\xBF") lines[0].remove_prefix(3);
+  if (lines.empty()) return path + ": empty file";
+
+  const auto head = split_csv(lines[0]);
+  std::vector<int> col(128, -1);
+  std::vector<char> order;
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    const char l = letter_of(head[i]);
+    if (l && col[static_cast<unsigned char>(l)] < 0) {
+      col[static_cast<unsigned char>(l)] = static_cast<int>(i);
+      order.push_back(l);
+    }
+  }
+  const char ax = c.kind == ChartKind::ph ? 'H' : 'S';
+  const char ay = c.kind == ChartKind::mollier ? 'H' : (c.kind == ChartKind::ts ? 'T' : 'P');
+  const bool direct = col[ax] >= 0 && col[ay] >= 0;
+  if (!direct && order.size() < 2) return path + ": the header names fewer than two properties (P, T, V, D, H, S, M, C)";
+  // A unit written in the header must be the chart's: values are not converted.
+  for (char l : direct ? std::vector<char>{ax, ay} : std::vector<char>{order[0], order[1]}) {
+    const std::string_view name = head[col[static_cast<unsigned char>(l)]];
+    const std::string_view given = unit_of(name), want = unit_for(l, c.units);
+    if (!given.empty() && !want.empty() && !same_text(given, want))
+      return path + ": column '" + std::string(name) + "' is not in " + std::string(want) + ", the unit of the chart (" +
+             (c.units == Units::si ? "SI" : "English") + " units)";
+  }
+
+  Curve curve{Curve::Family::overlay, 0.0f, "", {}};
+  std::vector<Pair> pairs;
+  std::vector<bool> good;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (trim(lines[i]).empty()) continue;
+    const auto cells = split_csv(lines[i]);
+    auto get = [&](char l, float& v) {
+      const int k = col[static_cast<unsigned char>(l)];
+      return k >= 0 && static_cast<std::size_t>(k) < cells.size() && parse_value(cells[k], v);
+    };
+    float a = 0, b = 0;
+    if (direct) {
+      const bool ok = get(ax, a) && get(ay, b) && (c.kind != ChartKind::ph || b > 0);
+      if (!ok) {
+        curve.pieces.emplace_back();  // a gap
+        continue;
+      }
+      if (curve.pieces.empty()) curve.pieces.emplace_back();
+      curve.pieces.back().push_back({a, b});
+    } else {
+      const bool ok = get(order[0], a) && get(order[1], b);
+      pairs.push_back({{order[0], a}, {order[1], b}});
+      good.push_back(ok);
+    }
+  }
+  if (!direct) {
+    auto rs = ask(pairs, c.units, c.units);
+    for (std::size_t i = 0; i < rs.size(); ++i)
+      if (!good[i]) rs[i].status = hydrix::Status::invalid;
+    append(c.kind, rs, curve);
+  }
+  std::erase_if(curve.pieces, [](const auto& p) { return p.empty(); });
+  if (curve.pieces.empty()) return path + ": no state in it to draw";
+  const auto slash = path.find_last_of('/');
+  c.overlay_name = slash == std::string::npos ? path : path.substr(slash + 1);
+  c.curves.push_back(std::move(curve));
+  return "";
+}
+
+// ---- Drawing ---------------------------------------------------------------------
+
+Rect plot_rect(double width, double height) { return {64.0, 36.0, width - 22.0, height - 74.0}; }
+
+namespace {
+
+double fy(const Chart& c, double y) { return c.kind == ChartKind::ph ? std::log10(y) : y; }
+
+}  // namespace
+
+Point to_device(const Chart& c, const Rect& r, Point p) {
+  const Window& w = c.window;
+  const double x = r.left + (p.x - w.x0) / (w.x1 - w.x0) * (r.right - r.left);
+  const double y = r.bottom - (fy(c, p.y) - fy(c, w.y0)) / (fy(c, w.y1) - fy(c, w.y0)) * (r.bottom - r.top);
+  return {x, y};
+}
+
+namespace {
+
+struct Rgb {
+  double r, g, b;
+};
+constexpr Rgb BLACK{0, 0, 0}, BLUE{0.10, 0.32, 0.72}, RED{0.78, 0.16, 0.12}, GREEN{0.10, 0.50, 0.25},
+    MAGENTA{0.75, 0.0, 0.65}, GRID{0.84, 0.86, 0.88}, MINOR{0.93, 0.94, 0.95};
+
+struct Style {
+  Rgb color;
+  double width;
+  bool dashed;
+};
+Style style_of(Curve::Family f) {
+  switch (f) {
+    case Curve::Family::saturation: return {BLACK, 1.6, false};
+    case Curve::Family::isobar: return {BLUE, 0.8, false};
+    case Curve::Family::isotherm: return {RED, 0.7, false};
+    case Curve::Family::moisture: return {GREEN, 0.6, true};
+    case Curve::Family::overlay: return {MAGENTA, 1.5, false};
+  }
+  return {BLACK, 1, false};
+}
+
+void set(cairo_t* cr, const Style& s) {
+  cairo_set_source_rgb(cr, s.color.r, s.color.g, s.color.b);
+  cairo_set_line_width(cr, s.width);
+  if (s.dashed) {
+    const double d[] = {3.0, 2.0};
+    cairo_set_dash(cr, d, 2, 0);
+  } else {
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
+}
+
+// Text through pango, in DejaVu Sans (fonts-dejavu-core).
+struct Text {
+  cairo_t* cr;
+  PangoLayout* layout;
+  explicit Text(cairo_t* c) : cr(c), layout(pango_cairo_create_layout(c)) {}
+  ~Text() { g_object_unref(layout); }
+  Text(const Text&) = delete;
+  Text& operator=(const Text&) = delete;
+  void font(double size, bool bold = false) {
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, "DejaVu Sans");
+    pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
+    if (bold) pango_font_description_set_weight(d, PANGO_WEIGHT_BOLD);
+    pango_layout_set_font_description(layout, d);
+    pango_font_description_free(d);
+  }
+  // Size of the text in points.
+  Point size(const std::string& s) {
+    pango_layout_set_text(layout, s.c_str(), -1);
+    int w = 0, h = 0;
+    pango_layout_get_size(layout, &w, &h);
+    return {double(w) / PANGO_SCALE, double(h) / PANGO_SCALE};
+  }
+  // Draws s with its anchor (ax, ay in 0..1 of its box) at (x, y), turned by angle.
+  void draw(const std::string& s, double x, double y, double ax, double ay, double angle = 0.0) {
+    const Point sz = size(s);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_move_to(cr, -ax * sz.x, -ay * sz.y);
+    pango_cairo_update_layout(cr, layout);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+  }
+};
+
+// Tick steps of 1, 2 or 5 times a power of ten, about n to the window.
+double nice_step(double span, int n) {
+  const double raw = span / n;
+  const double p = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0, 10.0})
+    if (m * p >= raw * 0.999) return m * p;
+  return 10 * p;
+}
+
+// Multiples of step from lo to hi, counted in whole steps (at most 200).
+std::vector<double> multiples(double lo, double hi, double step) {
+  std::vector<double> v;
+  if (!(step > 0) || !std::isfinite(lo) || !std::isfinite(hi)) return v;
+  const double first = std::ceil(lo / step - 1e-9);
+  for (int i = 0; i < 200; ++i) {
+    const double x = (first + i) * step;
+    if (x > hi + step * 1e-9) break;
+    v.push_back(x);
+  }
+  return v;
+}
+
+std::string tick_text(double v, double step) {
+  int d = 0;
+  while (d < 6 && std::fabs(step * std::pow(10.0, d) - std::round(step * std::pow(10.0, d))) > 1e-6) ++d;
+  char b[32];
+  std::snprintf(b, sizeof b, "%.*f", d, std::fabs(v) < step * 1e-6 ? 0.0 : v);
+  return b;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The part of the segment a-b inside r (Liang-Barsky); false when none is.
+bool clip(Point& a, Point& b, const Rect& r) {
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return false;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - r.left, r.right - a.x, a.y - r.top, r.bottom - a.y};
+  double t0 = 0.0, t1 = 1.0;
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const Point a0 = a;
+  a = {a0.x + t0 * dx, a0.y + t0 * dy};
+  b = {a0.x + t1 * dx, a0.y + t1 * dy};
+  return true;
+}
+
+struct Placed {
+  std::string text;
+  Point at;
+  double angle;
+  Rgb color;
+  Point size;
+  Rect box;
+};
+
+// Puts each curve's label on the curve where it fits: inside the plot,
+// clear of the labels already placed, as near as may be to a place along the
+// curve that suits its family; a label that fits nowhere is left out.
+std::vector<Placed> place_labels(const Chart& c, const Rect& r, Text& text) {
+  std::vector<Placed> out;
+  std::vector<Rect> taken;
+  if (c.has_critical) {
+    const Point k = to_device(c, r, c.critical);
+    taken.push_back({k.x - 6, k.y - 6, k.x + 70, k.y + 6});
+  }
+  // An overlay's path stays readable: no label sits on it.
+  for (const Curve& cv : c.curves) {
+    if (cv.family != Curve::Family::overlay) continue;
+    for (const auto& piece : cv.pieces)
+      for (std::size_t i = 0; i < piece.size(); ++i) {
+        Point b = to_device(c, r, piece[i]), a = i > 0 ? to_device(c, r, piece[i - 1]) : b;
+        if (!clip(a, b, r)) continue;
+        const double d = std::hypot(b.x - a.x, b.y - a.y);
+        for (double t = 0; t <= d; t += 3.0) {
+          const double f = d > 0 ? t / d : 0;
+          const Point p{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+          taken.push_back({p.x - 3, p.y - 3, p.x + 3, p.y + 3});
+        }
+      }
+  }
+  const Curve::Family order[] = {Curve::Family::isobar, Curve::Family::isotherm, Curve::Family::moisture};
+  for (Curve::Family fam : order) {
+    for (const Curve& cv : c.curves) {
+      if (cv.family != fam || cv.label.empty()) continue;
+      text.font(fam == Curve::Family::moisture ? 6.0 : 6.5);
+      const Point sz = text.size(cv.label);
+      // Candidates every 4 pt of the visible curve, with its direction there.
+      struct Cand {
+        Point p;
+        double angle, along;
+      };
+      std::vector<Cand> cands;
+      double length = 0;
+      for (const auto& piece : cv.pieces) {
+        for (std::size_t i = 1; i < piece.size(); ++i) {
+          // Only the part inside the plot: a zoomed window puts the rest far away.
+          Point a = to_device(c, r, piece[i - 1]), b = to_device(c, r, piece[i]);
+          if (!clip(a, b, r)) continue;
+          const double dx = b.x - a.x, dy = b.y - a.y, d = std::hypot(dx, dy);
+          if (d <= 0) continue;
+          // Upright text; a steep line's label reads upwards.
+          double ang = std::atan2(dy, dx);
+          if (ang > M_PI / 2 - 0.2) ang -= M_PI;
+          if (ang < -M_PI / 2 - 0.2) ang += M_PI;
+          for (double t = 0; t < d; t += 4.0) {
+            const Point p{a.x + dx * t / d, a.y + dy * t / d};
+            if (p.x > r.left && p.x < r.right && p.y > r.top && p.y < r.bottom) cands.push_back({p, ang, length + t});
+          }
+          length += d;
+        }
+      }
+      if (cands.empty()) continue;
+      const double lo = cands.front().along, hi = cands.back().along;
+      const double target = fam == Curve::Family::isobar ? 0.8 : (fam == Curve::Family::isotherm ? 0.55 : 0.25);
+      const double goal = lo + target * (hi - lo);
+      std::stable_sort(cands.begin(), cands.end(), [&](const Cand& a, const Cand& b) {
+        return std::fabs(a.along - goal) < std::fabs(b.along - goal);
+      });
+      for (const Cand& k : cands) {
+        const double cs = std::fabs(std::cos(k.angle)), sn = std::fabs(std::sin(k.angle));
+        const double hw = (sz.x * cs + sz.y * sn) / 2 + 1.5, hh = (sz.x * sn + sz.y * cs) / 2 + 1.0;
+        const Rect b{k.p.x - hw, k.p.y - hh, k.p.x + hw, k.p.y + hh};
+        if (b.left < r.left + 1 || b.right > r.right - 1 || b.top < r.top + 1 || b.bottom > r.bottom - 1) continue;
+        if (std::any_of(taken.begin(), taken.end(), [&](const Rect& t) { return overlaps(t, b); })) continue;
+        taken.push_back(b);
+        out.push_back({cv.label, k.p, k.angle, style_of(fam).color, sz, b});
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+// Far outside the picture a point is drawn at a bounded distance (cairo's
+// coordinates are fixed-point); the part inside keeps its place.
+Point bounded(Point d) {
+  constexpr double FAR = 1e5;
+  return {std::clamp(d.x, -FAR, FAR), std::clamp(d.y, -FAR, FAR)};
+}
+
+void path_of(cairo_t* cr, const Chart& c, const Rect& r, const std::vector<Point>& piece) {
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    const Point d = bounded(to_device(c, r, piece[i]));
+    if (i == 0) cairo_move_to(cr, d.x, d.y);
+    else cairo_line_to(cr, d.x, d.y);
+  }
+}
+
+void draw_axes(cairo_t* cr, const Chart& c, const Rect& r, Text& text) {
+  const Window& w = c.window;
+  text.font(7.0);
+  // x: linear ticks with minor lines between them
+  const double sx = nice_step(w.x1 - w.x0, 10);
+  const std::vector<double> xt = multiples(w.x0, w.x1, sx);
+  // y: linear, or decades with 2 and 5 between them on a log scale
+  std::vector<double> yt, ym;
+  double sy = 1.0;
+  if (c.kind == ChartKind::ph) {
+    for (int e = static_cast<int>(std::floor(std::log10(w.y0))); e <= static_cast<int>(std::ceil(std::log10(w.y1))); ++e)
+      for (int m = 1; m <= 9; ++m) {
+        const double v = m * std::pow(10.0, e);
+        if (v < w.y0 * 0.999 || v > w.y1 * 1.001) continue;
+        (m == 1 || m == 2 || m == 5 ? yt : ym).push_back(v);
+      }
+  } else {
+    sy = nice_step(w.y1 - w.y0, 10);
+    yt = multiples(w.y0, w.y1, sy);
+    ym = multiples(w.y0, w.y1, sy / 5);
+  }
+  cairo_set_dash(cr, nullptr, 0, 0);
+  cairo_set_line_width(cr, 0.35);
+  cairo_set_source_rgb(cr, MINOR.r, MINOR.g, MINOR.b);
+  for (double v : multiples(w.x0, w.x1, sx / 5)) {
+    const double x = to_device(c, r, {v, w.y0}).x;
+    cairo_move_to(cr, x, r.top);
+    cairo_line_to(cr, x, r.bottom);
+  }
+  for (double v : ym) {
+    const double y = to_device(c, r, {w.x0, v}).y;
+    cairo_move_to(cr, r.left, y);
+    cairo_line_to(cr, r.right, y);
+  }
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 0.5);
+  cairo_set_source_rgb(cr, GRID.r, GRID.g, GRID.b);
+  for (double v : xt) {
+    const double x = to_device(c, r, {v, w.y0}).x;
+    cairo_move_to(cr, x, r.top);
+    cairo_line_to(cr, x, r.bottom);
+  }
+  for (double v : yt) {
+    const double y = to_device(c, r, {w.x0, v}).y;
+    cairo_move_to(cr, r.left, y);
+    cairo_line_to(cr, r.right, y);
+  }
+  cairo_stroke(cr);
+
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 0.6);
+  for (double v : xt) {
+    const double x = to_device(c, r, {v, w.y0}).x;
+    cairo_move_to(cr, x, r.bottom);
+    cairo_line_to(cr, x, r.bottom + 4);
+    text.draw(tick_text(v, sx), x, r.bottom + 5, 0.5, 0.0);
+  }
+  for (double v : yt) {
+    const double y = to_device(c, r, {w.x0, v}).y;
+    cairo_move_to(cr, r.left - 4, y);
+    cairo_line_to(cr, r.left, y);
+    text.draw(c.kind == ChartKind::ph ? number_text(v) : tick_text(v, sy), r.left - 5, y, 1.0, 0.5);
+  }
+  cairo_stroke(cr);
+}
+
+// The font size, at most size, at which s fits in width.
+void fit(Text& text, const std::string& s, double width, double size, bool bold = false) {
+  text.font(size, bold);
+  const double w = text.size(s).x;
+  if (w > width) text.font(std::max(4.0, size * width / w), bold);
+}
+
+void draw_legend(cairo_t* cr, const Chart& c, const Rect& r, double height, Text& text) {
+  struct Item {
+    Curve::Family f;
+    std::string text;
+  };
+  std::vector<Item> items = {{Curve::Family::saturation, "Saturation line"}};
+  auto has = [&](Curve::Family f) {
+    return std::any_of(c.curves.begin(), c.curves.end(), [&](const Curve& k) { return k.family == f; });
+  };
+  if (has(Curve::Family::isobar))
+    items.push_back({Curve::Family::isobar, "Pressure, " + std::string(pretty_unit(Quantity::pressure, c.units))});
+  if (has(Curve::Family::isotherm))
+    items.push_back(
+        {Curve::Family::isotherm, "Temperature, " + std::string(pretty_unit(Quantity::temperature, c.units))});
+  if (has(Curve::Family::moisture)) items.push_back({Curve::Family::moisture, "Moisture fraction M (liquid)"});
+  if (!c.overlay_name.empty()) items.push_back({Curve::Family::overlay, "States of " + c.overlay_name});
+  // Items in rows across the plot's width; the critical point's marker last,
+  // when it is in the window.
+  const Window& w = c.window;
+  const bool crit = c.has_critical && c.critical.x > w.x0 && c.critical.x < w.x1 && c.critical.y > w.y0 &&
+                    c.critical.y < w.y1;
+  if (crit) items.push_back({Curve::Family::saturation, ""});
+  text.font(7.0);
+  std::vector<std::vector<std::pair<const Item*, double>>> rows(1);
+  double x = r.left;
+  for (const Item& it : items) {
+    const std::string label = it.text.empty() ? "Critical point" : it.text;
+    const double w = (it.text.empty() ? 10 : 26) + text.size(label).x;
+    if (x + w > r.right && !rows.back().empty()) {
+      rows.emplace_back();
+      x = r.left;
+    }
+    rows.back().push_back({&it, x});
+    x += w + 18;
+  }
+  double y = height - 14 - 10.0 * (rows.size() - 1);
+  for (const auto& row : rows) {
+    for (const auto& [it, x0] : row) {
+      if (it->text.empty()) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_arc(cr, x0 + 4, y, 2.6, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+        text.draw("Critical point", x0 + 10, y, 0.0, 0.5);
+        continue;
+      }
+      set(cr, style_of(it->f));
+      cairo_move_to(cr, x0, y);
+      cairo_line_to(cr, x0 + 22, y);
+      cairo_stroke(cr);
+      cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+      text.draw(it->text, x0 + 26, y, 0.0, 0.5);
+    }
+    y += 10;
+  }
+  cairo_set_dash(cr, nullptr, 0, 0);
+  const std::string note =
+      "Every line is drawn through states answered by the HYDRIX property library; gaps are states it refuses.";
+  fit(text, note, r.right - r.left, 6.0);
+  cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+  text.draw(note, r.right, height - 5, 1.0, 0.5);
+}
+
+}  // namespace
+
+std::vector<Label> labels(const Chart& c, double width, double height) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t* cr = cairo_create(s);
+  std::vector<Label> out;
+  {
+    Text text(cr);
+    for (const Placed& p : place_labels(c, plot_rect(width, height), text)) out.push_back({p.text, p.at, p.angle, p.box});
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+  return out;
+}
+
+void draw_chart(cairo_t* cr, const Chart& c, double width, double height) {
+  const Rect r = plot_rect(width, height);
+  Text text(cr);
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  draw_axes(cr, c, r, text);
+
+  cairo_save(cr);
+  cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  cairo_clip(cr);
+  const Curve::Family layers[] = {Curve::Family::moisture, Curve::Family::isotherm, Curve::Family::isobar,
+                                  Curve::Family::saturation};
+  for (Curve::Family f : layers)
+    for (const Curve& cv : c.curves) {
+      if (cv.family != f) continue;
+      set(cr, style_of(f));
+      for (const auto& piece : cv.pieces) path_of(cr, c, r, piece);
+      cairo_stroke(cr);
+    }
+  cairo_set_dash(cr, nullptr, 0, 0);
+  if (c.has_critical) {
+    const Point k = to_device(c, r, c.critical);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_arc(cr, k.x, k.y, 2.8, 0, 2 * M_PI);
+    cairo_fill(cr);
+    text.font(7.0, true);
+    const Point sz = text.size("Critical point");
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, k.x + 4, k.y - sz.y / 2 + 0.5, sz.x + 2, sz.y - 1);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    text.draw("Critical point", k.x + 5, k.y, 0.0, 0.5);
+  }
+  // Labels on white, so that the lines beneath do not cross the text.
+  for (const Placed& p : place_labels(c, r, text)) {
+    text.font(p.color.g == GREEN.g ? 6.0 : 6.5);
+    cairo_save(cr);
+    cairo_translate(cr, p.at.x, p.at.y);
+    cairo_rotate(cr, p.angle);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, -p.size.x / 2 - 1, -p.size.y / 2 + 0.5, p.size.x + 2, p.size.y - 1);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_set_source_rgb(cr, p.color.r, p.color.g, p.color.b);
+    text.draw(p.text, p.at.x, p.at.y, 0.5, 0.5, p.angle);
+  }
+  for (const Curve& cv : c.curves) {
+    if (cv.family != Curve::Family::overlay) continue;
+    set(cr, style_of(cv.family));
+    for (const auto& piece : cv.pieces) path_of(cr, c, r, piece);
+    cairo_stroke(cr);
+    for (const auto& piece : cv.pieces)
+      for (const Point& p : piece) {
+        const Point d = to_device(c, r, p);
+        if (d.x < r.left - 5 || d.x > r.right + 5 || d.y < r.top - 5 || d.y > r.bottom + 5) continue;
+        cairo_arc(cr, d.x, d.y, 2.4, 0, 2 * M_PI);
+        cairo_fill(cr);
+      }
+  }
+  cairo_restore(cr);
+
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 0.9);
+  cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  cairo_stroke(cr);
+  fit(text, c.title, width - 20, 10.0, true);
+  text.draw(c.title, width / 2, 12, 0.5, 0.0);
+  text.font(8.5);
+  text.draw(c.x_title, (r.left + r.right) / 2, r.bottom + 18, 0.5, 0.0);
+  text.draw(c.y_title, 14, (r.top + r.bottom) / 2, 0.5, 0.0, -M_PI / 2);
+  draw_legend(cr, c, r, height, text);
+  cairo_restore(cr);
+}
+
+std::string write_chart(const Chart& c, const std::string& path, ImageFormat f, double width_in, double height_in,
+                        double dpi) {
+  const double w = width_in * 72.0, h = height_in * 72.0;
+  cairo_surface_t* s = nullptr;
+  switch (f) {
+    case ImageFormat::png:
+      s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(width_in * dpi)),
+                                     static_cast<int>(std::lround(height_in * dpi)));
+      break;
+    case ImageFormat::svg: s = cairo_svg_surface_create(path.c_str(), w, h); break;
+    case ImageFormat::pdf: s = cairo_pdf_surface_create(path.c_str(), w, h); break;
+  }
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    const std::string e = cairo_status_to_string(cairo_surface_status(s));
+    cairo_surface_destroy(s);
+    return "cannot create " + path + ": " + e;
+  }
+  cairo_t* cr = cairo_create(s);
+  if (f == ImageFormat::png) cairo_scale(cr, dpi / 72.0, dpi / 72.0);
+  draw_chart(cr, c, w, h);
+  cairo_destroy(cr);
+  std::string err;
+  if (f == ImageFormat::png) {
+    const cairo_status_t st = cairo_surface_write_to_png(s, path.c_str());
+    if (st != CAIRO_STATUS_SUCCESS) err = "cannot write " + path + ": " + cairo_status_to_string(st);
+  }
+  cairo_surface_finish(s);
+  if (err.empty() && cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
+    err = "cannot write " + path + ": " + cairo_status_to_string(cairo_surface_status(s));
+  cairo_surface_destroy(s);
+  return err;
+}
+
+}  // namespace print

@@ -1,0 +1,62 @@
+// The printed steam tables as data: saturation by temperature and by
+// pressure, superheated steam and compressed water, every number an answer
+// of the property library through <hydrix/hydrix.hpp>.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hydrix/hydrix.hpp"
+
+namespace print {
+
+// What a column holds; it fixes the unit and the printed precision.
+enum class Quantity { pressure, temperature, superheat, volume, enthalpy, entropy };
+
+std::string_view unit(Quantity q, hydrix::Units u);         // ASCII: "psia", "ft3/lb"
+std::string_view pretty_unit(Quantity q, hydrix::Units u);  // typeset: "°F", "ft³/lb"
+
+// The number as the text pages print it ("" for a value the library refused).
+std::string fixed_text(float x, Quantity q);
+// The shortest text that reads back to the same float ("" for NaN).
+std::string shortest_text(float x);
+
+struct Column {
+  std::string name;  // "vf", "hfg", "T - Tsat"
+  Quantity q;
+  bool in_heading = false;  // printed pages show it in the block heading
+};
+
+// One printed line of values; NaN where the library refused the state.
+struct Row {
+  std::vector<float> cells;
+  std::string label;  // "Sat. vapour", "Critical point", or empty
+};
+
+// A group of rows under one heading: one pressure of the superheat table.
+struct Block {
+  std::string heading;
+  std::vector<Row> rows;
+};
+
+struct Table {
+  std::string id;     // file name stem: "saturation-temperature"
+  std::string title;  // "Saturation: temperature table"
+  hydrix::Units units;
+  std::vector<Column> columns;
+  std::vector<Block> blocks;
+};
+
+enum class Kind { sat_temperature, sat_pressure, superheated, compressed };
+constexpr Kind ALL_KINDS[] = {Kind::sat_temperature, Kind::sat_pressure, Kind::superheated, Kind::compressed};
+
+// One table, asked of the library in the given units. Throws
+// std::runtime_error when the steam tables cannot be read.
+Table make_table(Kind kind, hydrix::Units units);
+
+// The top of the library's saturation line (psia): the highest pressure at
+// which it answers a saturated state. The critical point of the tables.
+float critical_pressure();
+
+}  // namespace print

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "util.hpp"
+
+namespace {
+
+using namespace printtest;
+
+const std::string TABLES = HYDRIX_TABLES, CHART = HYDRIX_CHART;
+
+// Exit status: 0 done, 1 failed, 2 bad usage.
+TEST(PrintPrograms, ExitStatus) {
+  const std::string missing = temp_path("no/such/folder/x");
+  const struct {
+    std::string cmd;
+    int status;
+  } cases[] = {
+      {TABLES + " --help", 0},
+      {TABLES + " --version", 0},
+      {TABLES + " --bogus", 2},
+      {TABLES + " --format=html", 2},
+      {TABLES + " --units=metric", 2},
+      {TABLES + " --table=steam", 2},
+      {TABLES + " --lines=5", 2},
+      {TABLES + " --lines=60x", 2},
+      {TABLES + " extra", 2},
+      {TABLES + " -f csv -o -", 2},  // four tables on one stream
+      {TABLES + " -o " + missing, 1},
+      {TABLES + " -f csv -o " + missing, 1},
+      {TABLES + " -f pdf -o " + missing, 1},
+      {CHART + " --help", 0},
+      {CHART + " --chart=hs", 2},
+      {CHART + " --size=0x5", 2},
+      {CHART + " --size=11", 2},
+      {CHART + " --dpi=abc", 2},
+      {CHART + " --dpi=1e9", 2},
+      {CHART + " --size=100x100 --dpi=100", 2},  // 10^8 pixels
+      {CHART + " --size=100x100 --dpi=100 -o " + missing + ".svg", 1},  // vector: any size
+      {CHART + " --window=1,1,600,1800", 2},
+      {CHART + " --window=1,2,3", 2},
+      {CHART + " --window=1,1.0000000001,600,1800", 2},
+      {CHART + " --window=1,2,600,1e300", 2},
+      {CHART + " --window=1,2,600,nan", 2},
+      {CHART + " -c ph --window=0,1000,0,5000", 2},
+      {CHART + " --format=gif", 2},
+      {CHART + " -o " + missing + ".png", 1},
+      {CHART + " -o " + missing + ".svg", 1},
+      {CHART + " --overlay=" + missing + " -o " + temp_path("o.png"), 1},
+      // A window far smaller than the lines' steps: they run far outside it.
+      {CHART + " --window=1.6,1.6001,1200,1200.1 --size=3x2 --dpi=50 -o " + temp_path("o.png"), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(run(c.cmd + " >/dev/null 2>&1").status, c.status) << c.cmd;
+  std::remove(temp_path("o.png").c_str());
+}
+
+TEST(PrintPrograms, CsvFilesOneTableEach) {
+  const std::string dir = temp_path("csv");
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  ASSERT_EQ(run(TABLES + " -f csv -u si -o " + dir).status, 0);
+  for (const char* n : {"saturation-temperature", "saturation-pressure", "superheated", "compressed"}) {
+    const std::string path = dir + "/" + n + ".csv";
+    std::ifstream f(path);
+    std::string head;
+    ASSERT_TRUE(std::getline(f, head)) << path;
+    EXPECT_NE(head.find("(kPa)"), std::string::npos) << head;
+    EXPECT_EQ(head.substr(head.size() - 5), ",note");
+    std::remove(path.c_str());
+  }
+  rmdir(dir.c_str());
+  const Ran one = run(TABLES + " -f csv -t compressed -o -");
+  ASSERT_EQ(one.status, 0);
+  EXPECT_EQ(one.out.rfind("P (psia),Tsat (F),T (F),v (ft3/lb),h (Btu/lb),s (Btu/lb-R),note\n500,", 0), 0u);
+}
+
+// The book: every table's pages and the chart, a file pdfinfo reads.
+TEST(PrintPrograms, PdfBook) {
+  const std::string pdf = temp_path("book.pdf");
+  ASSERT_EQ(run(TABLES + " -f pdf -o " + pdf).status, 0);
+  const Ran info = run(std::string(PDFINFO) + " " + pdf);
+  EXPECT_EQ(info.status, 0);
+  EXPECT_NE(info.out.find("792 x 612 pts"), std::string::npos) << info.out;
+  const auto at = info.out.find("Pages:");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_GT(std::stoi(info.out.substr(at + 6)), 10);
+  std::remove(pdf.c_str());
+}
+
+TEST(PrintPrograms, ChartFormatFromTheFileName) {
+  for (const char* ext : {"png", "svg", "pdf"}) {
+    const std::string out = temp_path(std::string("chart.") + ext);
+    ASSERT_EQ(run(CHART + " -c ts -u si --size=5x4 --dpi=60 -o " + out).status, 0) << ext;
+    std::ifstream f(out, std::ios::binary);
+    std::string head(8, '\0');
+    f.read(head.data(), 8);
+    if (std::string(ext) == "png") {
+      EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
+    }
+    if (std::string(ext) == "svg") {
+      EXPECT_EQ(head.substr(0, 5), "<?xml");
+    }
+    if (std::string(ext) == "pdf") {
+      EXPECT_EQ(head.substr(0, 5), "%PDF-");
+    }
+    std::remove(out.c_str());
+  }
+}
+
+}  // namespace
