@@ -16,8 +16,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake -S "$src" -B "$tmp/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DHYDRIX_TESTS=OFF -DHYDRIX_PYTHON=ON -DPython3_EXECUTABLE="$python" >/dev/null
-cmake --build "$tmp/build" -j"$jobs" \
-  --target hydrix hydrix-calc hydrix_api hydrix_python steam_tables methanol_tables >/dev/null
+# Everything the install takes, whatever programs the tree holds.
+cmake --build "$tmp/build" -j"$jobs" >/dev/null
 DESTDIR="$tmp/stage" cmake --install "$tmp/build" >/dev/null
 
 rel=$(sed -n 's/^HYDRIX_PYTHON_INSTALL_DIR:STRING=//p' "$tmp/build/CMakeCache.txt")
