@@ -20,8 +20,7 @@ cmake -S "$src" -B "$tmp/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTAL
 cmake --build "$tmp/build" -j"$jobs" >/dev/null
 DESTDIR="$tmp/stage" cmake --install "$tmp/build" >/dev/null
 
-rel=$(sed -n 's/^HYDRIX_PYTHON_INSTALL_DIR:STRING=//p' "$tmp/build/CMakeCache.txt")
-[ -n "$rel" ] || fail "no HYDRIX_PYTHON_INSTALL_DIR in the cache"
+rel=$("$python" -c 'import sys; print(f"lib/python{sys.version_info[0]}.{sys.version_info[1]}/dist-packages")')
 staged=$tmp/stage$prefix
 [ -f "$staged/$rel/hydrix/__init__.py" ] || fail "$rel/hydrix/__init__.py not installed"
 ls "$staged/$rel"/hydrix/_hydrix*.so >/dev/null 2>&1 || fail "$rel/hydrix/_hydrix*.so not installed"
