@@ -8,9 +8,16 @@
 
 #include "dialogue/console.hpp"
 #include "props/props.hpp"
+#include "tables/format.hpp"
 #include "tables/tabset.hpp"
 
 namespace {
+
+namespace iso = tabfmt::iso;
+namespace sat = tabfmt::sat;
+using tabfmt::iso_col;
+using tabfmt::liquid_col;
+using tabfmt::vapour_col;
 
 // The table set of the call, as views over the loader's memory.
 struct Set {
@@ -59,7 +66,7 @@ bool ok() { return STATUS.SUBSW == 1; }
 void append(float p, float t, float d, float h, float s) { append_point(ctbl(), G.NPT, 5, p, t, d, h, s); }
 void append_w() { append(w(1), w(2), w(3), w(4), w(5)); }
 // A saturated-vapour point, from the vapour columns of a saturation row in Y.
-void append_vapour() { append(y(1), y(2), y(6), y(7), y(8)); }
+void append_vapour() { append(y(sat::P), y(sat::T), y(sat::Dg), y(sat::Hg), y(sat::Sg)); }
 
 // Largest density of isobar J's liquid part: water is densest near 39 F, not
 // at the 32 F end.
@@ -68,16 +75,16 @@ int densest_row(const Set& t, int J) {
   const int r1 = t.VAP(J) > r0 ? t.VAP(J) - 1 : r0;
   int m = r0;
   for (int r = r0 + 1; r <= r1; ++r)
-    if (t.ISO(r, 2) > t.ISO(m, 2)) m = r;
+    if (t.ISO(r, iso::D) > t.ISO(m, iso::D)) m = r;
   return m;
 }
-float densest(const Set& t, int J) { return t.ISO(densest_row(t, J), 2); }
+float densest(const Set& t, int J) { return t.ISO(densest_row(t, J), iso::D); }
 
 // A density between that of the cold end and the maximum belongs to two
 // states of the isobar, one each side of the maximum.
 bool two_states(const Set& t, int J, float xL) {
   const int r0 = t.BEG(J);
-  return densest_row(t, J) > r0 && xL >= t.ISO(r0, 2) && xL <= densest(t, J);
+  return densest_row(t, J) > r0 && xL >= t.ISO(r0, iso::D) && xL <= densest(t, J);
 }
 
 // T, D, H, S into `into` where the density of isobar J's liquid part is xL,
@@ -89,20 +96,20 @@ bool liquid_density(const Set& t, int J, float xL, float* into, bool warm) {
   const int r0 = t.BEG(J), r1 = t.VAP(J) - 1;
   if (r1 - r0 < 2) return false;
   for (int r = warm ? densest_row(t, J) : r0; r < r1; ++r) {
-    const float da = t.ISO(r, 2), db = t.ISO(r + 1, 2);
+    const float da = t.ISO(r, iso::D), db = t.ISO(r + 1, iso::D);
     if (!(std::min(da, db) <= xL && xL <= std::max(da, db))) continue;
     const Table rows = t.ISO.from(std::clamp(r - 1, r0, r1 - 2));
-    float lo = t.ISO(r, 1), hi = t.ISO(r + 1, 1);
+    float lo = t.ISO(r, iso::T), hi = t.ISO(r + 1, iso::T);
     const bool rises = db > da;
     for (int it = 0; it < 40 && hi - lo > 1e-4f; ++it) {
       const float mid = 0.5f * (lo + hi);
-      look(mid, into, 4, 3, rows, 1);
+      look(mid, into, 4, 3, rows, iso::T);
       if (!ok()) return false;
-      ((into[1] < xL) == rises ? lo : hi) = mid;
+      ((into[iso::D - 1] < xL) == rises ? lo : hi) = mid;
     }
-    look(0.5f * (lo + hi), into, 4, 3, rows, 1);
+    look(0.5f * (lo + hi), into, 4, 3, rows, iso::T);
     if (!ok()) return false;
-    into[1] = xL;
+    into[iso::D - 1] = xL;
     return true;
   }
   return false;
@@ -115,14 +122,14 @@ bool liquid_density(const Set& t, int J, float xL, float* into, bool warm) {
 // rows it came from, is found again from the forward interpolation.
 bool liquid_along(const Set& t, int J, int L, float xL, float* into, const char* where) {
   const int r0 = t.BEG(J);
-  if (L == 3 && two_states(t, J, xL)) return liquid_density(t, J, xL, into, G.WARM);
-  look(xL, into, 4, t.VAP(J) - r0, t.ISO.from(r0), L - 1);
+  if (L == slot::D && two_states(t, J, xL)) return liquid_density(t, J, xL, into, G.WARM);
+  look(xL, into, 4, t.VAP(J) - r0, t.ISO.from(r0), iso_col(L));
   trace(where);
-  if (L != 3) return ok();
-  if (ok() && into[0] >= t.ISO(r0, 1)) {
+  if (L != slot::D) return ok();
+  if (ok() && into[iso::T - 1] >= t.ISO(r0, iso::T)) {
     const int u = r0 + STATUS.LU - 1;
-    if (!(t.ISO(r0 + 1, 2) > t.ISO(r0, 2)) || u > r0 + 3) return true;
-    if (into[0] >= t.ISO(u, 1) && into[0] <= t.ISO(u + 2, 1)) return true;
+    if (!(t.ISO(r0 + 1, iso::D) > t.ISO(r0, iso::D)) || u > r0 + 3) return true;
+    if (into[iso::T - 1] >= t.ISO(u, iso::T) && into[iso::T - 1] <= t.ISO(u + 2, iso::T)) return true;
   }
   return liquid_density(t, J, xL, into, G.WARM);
 }
@@ -136,8 +143,8 @@ bool end_point(const Set& t, bool hot, int L, float xL) {
   for (int J = G.JL; J <= G.JH && n < 4; ++J) {
     const int row = hot ? t.BEG(J + 1) - 1 : t.BEG(J);
     ++n;
-    Er(n, 1) = t.SAT(J, 1);
-    for (int c = 1; c <= 4; ++c) Er(n, c + 1) = t.ISO(row, c);
+    Er(n, slot::P) = t.SAT(J, sat::P);
+    for (int s = slot::T; s <= slot::S; ++s) Er(n, s) = t.ISO(row, iso_col(s));
   }
   look(xL, G.W.data(), 5, n, Table(G.ETBL.data(), 4), L);
   trace(hot ? "In GRIDEV @ 2260." : "In GRIDEV @ 1710.");
@@ -151,8 +158,8 @@ bool end_point(const Set& t, bool hot, int L, float xL) {
 // state at P, with the given value, replaces the point.
 void close_at_end(const Set& t, bool hot, float P, int L, float xL) {
   const Grid C = ctbl();
-  if (G.NPT == 0 || C(G.NPT, 1) > P) return;
-  if (!end_point(t, hot, 1, P)) return;
+  if (G.NPT == 0 || C(G.NPT, slot::P) > P) return;
+  if (!end_point(t, hot, slot::P, P)) return;
   if (!(std::fabs(w(L) - xL) <= edge_tolerance(L, xL))) return;
   w(L) = xL;
   for (int c = 1; c <= 5; ++c) C(G.NPT, c) = w(c);
@@ -162,12 +169,13 @@ void close_at_end(const Set& t, bool hot, float P, int L, float xL) {
 // pressure), on the given side, carrying the given value xL of slot L, into W.
 bool line_point(const Set& t, bool liquid, float P, int L, float xL) {
   std::array<float, 16> Z{};
-  if (P >= t.SAT(t.JCRIT, 1)) look(P, Z.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 1);
-  else look(P, Z.data(), 8, t.JCRIT, t.SAT, 1);
+  if (P >= t.SAT(t.JCRIT, sat::P)) look(P, Z.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), sat::P);
+  else look(P, Z.data(), 8, t.JCRIT, t.SAT, sat::P);
   if (!ok()) return false;
-  w(1) = P;
-  w(2) = Z[1];
-  for (int s = 3; s <= 5; ++s) w(s) = liquid ? Z[static_cast<std::size_t>(s - 1)] : Z[static_cast<std::size_t>(s + 2)];
+  w(slot::P) = P;
+  w(slot::T) = Z[sat::T - 1];
+  for (int s = slot::D; s <= slot::S; ++s)
+    w(s) = Z[static_cast<std::size_t>((liquid ? liquid_col(s) : vapour_col(s)) - 1)];
   w(L) = xL;
   return true;
 }
@@ -182,7 +190,7 @@ bool line_point(const Set& t, bool liquid, float P, int L, float xL) {
 void keep_side(const Set& t, bool liquid, float P, int L, float xL) {
   if (G.NPT == 0) return;
   const Grid C = ctbl();
-  const float p = C(G.NPT, 1);
+  const float p = C(G.NPT, slot::P);
   if (G.NPT == 1 ? p < P : p > P) return;
   if (!line_point(t, liquid, P, L, xL)) return;
   for (int c = 1; c <= 5; ++c) C(G.NPT, c) = w(c);
@@ -219,22 +227,22 @@ void diagnostics(float P, float xL) {
 bool collect_liquid(const Set& t, float P, int L, float xL) {
   for (G.J = G.JL; G.J <= G.JH; ++G.J) {
     const int J = G.J;
-    const bool reached = L == 3 ? xL >= t.SAT(J, 3) : xL <= t.SAT(J, L);
+    const bool reached = L == slot::D ? xL >= t.SAT(J, sat::Df) : xL <= t.SAT(J, liquid_col(L));
     if (reached) {
-      const bool in_range = L == 3 ? xL <= densest(t, J) : xL >= t.ISO(t.BEG(J), L - 1);
+      const bool in_range = L == slot::D ? xL <= densest(t, J) : xL >= t.ISO(t.BEG(J), iso_col(L));
       if (!in_range) {
         if (G.NPT == 0) continue;
         // Within a fraction of a degree of 32 F the next isobar may start above
         // the value (H and S of cold water rise with pressure): close the
         // collection with the point on the cold-end isotherm.
-        if (G.NPT < 3 && L != 3 && end_point(t, false, L, xL)) {
+        if (G.NPT < 3 && L != slot::D && end_point(t, false, L, xL)) {
           append_w();
           close_at_end(t, false, P, L, xL);
         }
         break;
       }
       if (liquid_along(t, J, L, xL, G.W.data() + 1, "In GRIDEV @ 1700.")) {
-        w(1) = t.SAT(J, 1);
+        w(slot::P) = t.SAT(J, sat::P);
         append_w();
         continue;
       }
@@ -242,11 +250,11 @@ bool collect_liquid(const Set& t, float P, int L, float xL) {
       // its fallback row is no point of the isobar.
     }
     if (G.NPT > 0) {
-      if (reached || L != 3 || J <= t.JCRIT) continue;
+      if (reached || L != slot::D || J <= t.JCRIT) continue;
       // Above the critical pressure the division's density rises with
       // pressure: the isobars above the state fall short, and its point at the
       // given density closes the collection.
-      look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 3);
+      look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), sat::Df);
       trace("In GRIDEV @ 1728.");
       if (ok()) {
         append_w();
@@ -254,13 +262,13 @@ bool collect_liquid(const Set& t, float P, int L, float xL) {
       }
       break;
     }
-    if (L == 3 ? xL >= t.SAT(t.JCRIT, 3) : xL <= t.SAT(t.JCRIT, L)) {
-      look(xL, G.W.data(), 5, t.JCRIT, t.SAT, L);
+    if (L == slot::D ? xL >= t.SAT(t.JCRIT, sat::Df) : xL <= t.SAT(t.JCRIT, liquid_col(L))) {
+      look(xL, G.W.data(), 5, t.JCRIT, t.SAT, liquid_col(L));
       trace("In GRIDEV @ 1720.");
-    } else if (L == 3) {
+    } else if (L == slot::D) {
       return false;
     } else {
-      look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), L);
+      look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), liquid_col(L));
       trace("In GRIDEV @ 1728.");
     }
     if (ok()) {
@@ -275,10 +283,10 @@ bool collect_liquid(const Set& t, float P, int L, float xL) {
 bool collect_vapour(const Set& t, float P, int L, float xL) {
   for (G.J = G.JL; G.J <= G.JH; ++G.J) {
     const int J = G.J;
-    const bool reached = L == 3 ? xL <= t.SAT(J, 6) : L == 2 ? xL >= t.SAT(J, 2) : xL >= t.SAT(J, L + 3);
+    const bool reached = L == slot::D ? xL <= t.SAT(J, sat::Dg) : xL >= t.SAT(J, vapour_col(L));
     if (reached) {
       const int hot = t.BEG(J + 1) - 1;
-      const bool in_range = L == 3 ? xL >= t.ISO(hot, 2) : xL <= t.ISO(hot, L - 1);
+      const bool in_range = L == slot::D ? xL >= t.ISO(hot, iso::D) : xL <= t.ISO(hot, iso_col(L));
       if (!in_range) {
         // Near the hot end the next isobar may end before the value: close the
         // collection with the point on the hot-end isotherm, as the saturated
@@ -289,21 +297,21 @@ bool collect_vapour(const Set& t, float P, int L, float xL) {
         }
         break;
       }
-      look(xL, G.W.data() + 1, 4, t.BEG(J + 1) - t.VAP(J), t.ISO.from(t.VAP(J)), L - 1);
+      look(xL, G.W.data() + 1, 4, t.BEG(J + 1) - t.VAP(J), t.ISO.from(t.VAP(J)), iso_col(L));
       trace("In GRIDEV @ 2240.");
       if (ok()) {
-        w(1) = t.SAT(J, 1);
+        w(slot::P) = t.SAT(J, sat::P);
         append_w();
         continue;
       }
     }
     // The isobar falls short: the value lies on its liquid or moisture side.
-    if (J > t.JCRIT && L == 3) {
+    if (J > t.JCRIT && L == slot::D) {
       // The division's density rises with pressure, so the isobars below the
       // state fall short: its point at the given density comes first, as the
       // saturated vapour does below the critical pressure.
       if (G.NPT > 0) continue;
-      look(xL, G.Y.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 6);
+      look(xL, G.Y.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), sat::Dg);
       trace("In GRIDEV @ 2390.");
       if (ok()) {
         append_vapour();
@@ -312,7 +320,7 @@ bool collect_vapour(const Set& t, float P, int L, float xL) {
       continue;
     }
     if (J > t.JCRIT) {
-      look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), L);
+      look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), liquid_col(L));
       trace("In GRIDEV @ 2390.");
       if (ok()) {
         append_w();
@@ -322,9 +330,9 @@ bool collect_vapour(const Set& t, float P, int L, float xL) {
     }
     // Above the pressure of the Hg maximum the saturated vapour with the
     // given H lies on the falling branch, the maximum's own isobar included.
-    if (L == 4 && (J > t.JHGMAX || (J == t.JHGMAX && P > t.SAT(J, 1)))) {
+    if (L == slot::H && (J > t.JHGMAX || (J == t.JHGMAX && P > t.SAT(J, sat::P)))) {
       if (G.NPT > 0) continue;
-      look(xL, G.Y.data(), 8, t.JCRIT - t.JHGMAX + 1, t.SAT.from(t.JHGMAX), 7);
+      look(xL, G.Y.data(), 8, t.JCRIT - t.JHGMAX + 1, t.SAT.from(t.JHGMAX), sat::Hg);
       trace("In GRIDEV @ 2310.");
       if (ok()) {
         append_vapour();
@@ -332,8 +340,8 @@ bool collect_vapour(const Set& t, float P, int L, float xL) {
       }
       continue;
     }
-    if (L == 4) {
-      look(xL, G.Y.data(), 8, t.JHGMAX, t.SAT, 7);
+    if (L == slot::H) {
+      look(xL, G.Y.data(), 8, t.JHGMAX, t.SAT, sat::Hg);
       trace("In GRIDEV @ 2280.");
       if (ok()) {
         append_vapour();
@@ -341,8 +349,8 @@ bool collect_vapour(const Set& t, float P, int L, float xL) {
       }
       break;
     }
-    if (L == 2) {
-      look(xL, G.Y.data(), 8, t.JCRIT, t.SAT, 2);
+    if (L == slot::T) {
+      look(xL, G.Y.data(), 8, t.JCRIT, t.SAT, sat::T);
       trace("In GRIDEV @ 2330.");
       if (ok()) {
         append_vapour();
@@ -351,7 +359,7 @@ bool collect_vapour(const Set& t, float P, int L, float xL) {
       break;
     }
     if (G.NPT > 0) continue;
-    look(xL, G.Y.data(), 8, t.JCRIT, t.SAT, L + 3);
+    look(xL, G.Y.data(), 8, t.JCRIT, t.SAT, vapour_col(L));
     trace("In GRIDEV @ 2350.");
     if (ok()) {
       append_vapour();
@@ -379,12 +387,12 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
   // warmer one (the density is below that of its 32 F water or of its
   // saturated liquid).
   G.WARM = false;
-  if (liquid && L == 3) {
+  if (liquid && L == slot::D) {
     for (int J = JE != 0 ? JE : G.JL; J <= (JE != 0 ? JE : G.JH); ++J) {
       const int r0 = t.BEG(J);
       // (An isobar that does not reach the density contributes the saturated
       // liquid, warmer than the maximum on every isobar of the table.)
-      if (densest_row(t, J) > r0 && xL <= densest(t, J) && (xL < t.ISO(r0, 2) || xL < t.SAT(J, 3)))
+      if (densest_row(t, J) > r0 && xL <= densest(t, J) && (xL < t.ISO(r0, iso::D) || xL < t.SAT(J, sat::Df)))
         G.WARM = true;
     }
   }
@@ -392,12 +400,12 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
   if (JE != 0) {
     if (liquid) {
       const bool found = liquid_along(t, JE, L, xL, G.Y.data() + 1, "In GRIDEV @ 1900.");
-      y(1) = P;
+      y(slot::P) = P;
       return found;
     }
-    look(xL, G.Y.data() + 1, 4, t.BEG(JE + 1) - t.VAP(JE), t.ISO.from(t.VAP(JE)), L - 1);
+    look(xL, G.Y.data() + 1, 4, t.BEG(JE + 1) - t.VAP(JE), t.ISO.from(t.VAP(JE)), iso_col(L));
     trace("In GRIDEV @ 3060.");
-    y(1) = P;
+    y(slot::P) = P;
     return ok();
   }
 
@@ -412,8 +420,8 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
   }
 
   // Below the highest Hg the isobars under its pressure cannot hold the value.
-  if (!liquid && L == 4 && xL < t.SAT(t.JHGMAX, 7) && P >= t.SAT(t.JHGMAX, 1)) {
-    while (G.JL < G.JH && t.SAT(G.JL, 1) < t.SAT(t.JHGMAX, 1)) ++G.JL;
+  if (!liquid && L == slot::H && xL < t.SAT(t.JHGMAX, sat::Hg) && P >= t.SAT(t.JHGMAX, sat::P)) {
+    while (G.JL < G.JH && t.SAT(G.JL, sat::P) < t.SAT(t.JHGMAX, sat::P)) ++G.JL;
   }
 
   G.NPT = 0;
@@ -425,7 +433,7 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
   G.ROWS = G.NPT;
   G.ROW1 = 1;
   for (int I = 2; I <= G.NPT; ++I) {
-    G.NN = C(I, 1) > 0.0f && C(I, 1) == C(I - 1, 1) ? 1 : 0;
+    G.NN = C(I, slot::P) > 0.0f && C(I, slot::P) == C(I - 1, slot::P) ? 1 : 0;
     if (G.NN != 0) {
       --G.ROWS;
       if (I == 2) G.ROW1 = 2;
@@ -441,29 +449,29 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
     // points exist: the straight line between them, where they lie within 15 %
     // of each other in pressure.
     const int a = G.ROW1, b = G.ROW1 + 1;
-    const float pa = C(a, 1), pb = C(b, 1);
+    const float pa = C(a, slot::P), pb = C(b, slot::P);
     const float plo = std::min(pa, pb), phi = std::max(pa, pb);
     if (!(plo <= P && P <= phi && phi <= 1.15f * plo) || pa == pb) return false;
     const float f = (P - pa) / (pb - pa);
-    for (int c = 2; c <= 5; ++c) y(c) = C(a, c) + f * (C(b, c) - C(a, c));
-    y(1) = P;
+    for (int s = slot::T; s <= slot::S; ++s) y(s) = C(a, s) + f * (C(b, s) - C(a, s));
+    y(slot::P) = P;
     STATUS.SUBSW = 1;
   } else {
-    look(P, G.Y.data(), 5, G.ROWS, Table(G.CTBL.data(), 5).from(G.ROW1), 1);
+    look(P, G.Y.data(), 5, G.ROWS, Table(G.CTBL.data(), 5).from(G.ROW1), slot::P);
     trace("In GRIDEV @ 7200.");
     if (!ok()) return false;
   }
   // Never a temperature beyond the ends of the isobars the points came from
-  float tlo = t.ISO(t.BEG(G.JL), 1), thi = t.ISO(t.BEG(G.JL + 1) - 1, 1);
+  float tlo = t.ISO(t.BEG(G.JL), iso::T), thi = t.ISO(t.BEG(G.JL + 1) - 1, iso::T);
   for (int J = G.JL + 1; J <= G.JH; ++J) {
-    tlo = std::min(tlo, t.ISO(t.BEG(J), 1));
-    thi = std::max(thi, t.ISO(t.BEG(J + 1) - 1, 1));
+    tlo = std::min(tlo, t.ISO(t.BEG(J), iso::T));
+    thi = std::max(thi, t.ISO(t.BEG(J + 1) - 1, iso::T));
   }
   // (Points that all carry the given temperature interpolate to it within
   // rounding.)
   constexpr float ROUND = 1e-3f;
-  if (!(y(2) >= tlo - ROUND && y(2) <= thi + ROUND)) return false;
-  y(2) = std::clamp(y(2), tlo, thi);
+  if (!(y(slot::T) >= tlo - ROUND && y(slot::T) <= thi + ROUND)) return false;
+  y(slot::T) = std::clamp(y(slot::T), tlo, thi);
   y(L) = xL;  // every point carries it
   return true;
 }
@@ -473,8 +481,8 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
 // z(c) reads column c of the row.
 template <class Row>
 float quality_of(const Row& z, int s, float x) {
-  if (s == 3) return (1.0f / z(3) - 1.0f / x) / (1.0f / z(3) - 1.0f / z(6));
-  return (x - z(s)) / (z(s + 3) - z(s));
+  if (s == slot::D) return (1.0f / z(sat::Df) - 1.0f / x) / (1.0f / z(sat::Df) - 1.0f / z(sat::Dg));
+  return (x - z(liquid_col(s))) / (z(vapour_col(s)) - z(liquid_col(s)));
 }
 float quality(const float* Z, int s, float x) {
   return quality_of([&](int c) { return Z[static_cast<std::size_t>(c - 1)]; }, s, x);
@@ -507,16 +515,16 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
       qlo = qhi;
       continue;
     }
-    float plo = t.SAT(J, 1), phi = t.SAT(J + 1, 1);
+    float plo = t.SAT(J, sat::P), phi = t.SAT(J + 1, sat::P);
     const bool rising = ghi > glo;
     for (int it = 0; it < 40; ++it) {
       const float pm = 0.5f * (plo + phi);
       if (pm <= plo || pm >= phi) break;
-      look(pm, G.Y.data(), 8, t.JCRIT, t.SAT, 1);
+      look(pm, G.Y.data(), 8, t.JCRIT, t.SAT, sat::P);
       if (!ok()) return false;
       ((g(G.Y.data()) < 0.0f) == rising ? plo : phi) = pm;
     }
-    look(0.5f * (plo + phi), G.Y.data(), 8, t.JCRIT, t.SAT, 1);
+    look(0.5f * (plo + phi), G.Y.data(), 8, t.JCRIT, t.SAT, sat::P);
     if (!ok()) return false;
     x = quality(G.Y.data(), a, xa);
     if (x >= 0.0f && x <= 1.0f) return true;
@@ -529,13 +537,9 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
 // Write-out: the state in Y (with the vapour columns for saturated vapour).
 void finish(const Buffer& b, int IROW, int ISI, bool vapour) {
   if (!vapour) {
-    for (int s = 1; s <= 5; ++s) b.at(IROW, s) = y(s);
+    for (int s = slot::P; s <= slot::S; ++s) b.at(IROW, s) = y(s);
   } else {
-    b.at(IROW, 1) = y(1);
-    b.at(IROW, 2) = y(2);
-    b.at(IROW, 3) = y(6);
-    b.at(IROW, 4) = y(7);
-    b.at(IROW, 5) = y(8);
+    for (int s = slot::P; s <= slot::S; ++s) b.at(IROW, s) = y(vapour_col(s));
   }
   b.at(IROW, slot::M) = G.XM;
   STATUS.SUBSW = 1;
@@ -620,7 +624,7 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
   }
 
   // D,S and H,S are decided by S; a single H keeps F = L = 4.
-  if ((G.F == 3 && G.L == 5) || G.F == 4) std::swap(G.F, G.L);
+  if ((G.F == slot::D && G.L == slot::S) || G.F == slot::H) std::swap(G.F, G.L);
   const int F = G.F, L = G.L;
   const float xF = G.GIVEN[F - 1];
   const float xL = G.GIVEN[L - 1];
@@ -630,13 +634,13 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
   // Wet steam by H,S, D,H or D,S: the mixture at the pressure where both
   // give the same quality, written as the moisture mixing writes it.
   const auto wet = [&] {
-    if (CASE != 0 || F < 3 || L < 3) return false;
+    if (CASE != 0 || F < slot::D || L < slot::D) return false;
     float x = 0.0f;
     if (!wet_pressure(t, F, xF, L, xL, x)) return false;
-    y(3) = 1.0f / y(3);
-    y(6) = 1.0f / y(6);
-    for (int s = 3; s <= 5; ++s) y(s) = y(s) - x * (y(s) - y(s + 3));
-    y(3) = 1.0f / y(3);
+    y(sat::Df) = 1.0f / y(sat::Df);
+    y(sat::Dg) = 1.0f / y(sat::Dg);
+    for (int s = slot::D; s <= slot::S; ++s) y(s) = y(s) - x * (y(s) - y(vapour_col(s)));
+    y(sat::Df) = 1.0f / y(sat::Df);
     y(F) = xF;
     y(L) = xL;
     G.XM = 1.0f - x;
@@ -655,49 +659,49 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
   const auto side = [&](bool liquid) {
     if (liquid ? CASE == 5 : CASE == 1) return fail();
     G.XM = liquid ? 1.0f : 0.0f;
-    if (F == 2) return handover();
+    if (F == slot::T) return handover();
     if (!isobar(t, liquid, xF, L, xL)) return fail();
     done(false);
   };
   // Moisture mixing on the saturation row in Y, by M or by the lever-rule value.
   const auto mixing = [&] {
-    y(3) = 1.0f / y(3);
-    y(6) = 1.0f / y(6);
+    y(sat::Df) = 1.0f / y(sat::Df);
+    y(sat::Dg) = 1.0f / y(sat::Dg);
     float x;
     if (CASE == 3) {
       x = 1.0f - G.XM;
     } else {
-      x = (y(L) - G.WMIX) / (y(L) - y(L + 3));
+      x = (y(L) - G.WMIX) / (y(L) - y(vapour_col(L)));
       G.XM = 1.0f - x;
     }
     y(L) = xL;
-    for (int s = 3; s <= 5; ++s)
-      if (s != L) y(s) = y(s) - x * (y(s) - y(s + 3));
-    if (L != 3) y(3) = 1.0f / y(3);
+    for (int s = slot::D; s <= slot::S; ++s)
+      if (s != L) y(s) = y(s) - x * (y(s) - y(vapour_col(s)));
+    if (L != slot::D) y(sat::Df) = 1.0f / y(sat::Df);
     done(false);
   };
   const auto liquid_line = [&] {
     if (CASE == 5 || CASE == 4) return fail();
-    look(xF, G.Y.data(), 5, JCRIT, SAT, F);
+    look(xF, G.Y.data(), 5, JCRIT, SAT, liquid_col(F));
     trace("In GRIDEV @ 1110.");
     if (CASE == 2) return done(false);
     handover();
   };
   const auto vapour_line = [&] {
     if (CASE == 1) return fail();
-    look(xF, G.Y.data(), 8, JCRIT, SAT, F + 3);
+    look(xF, G.Y.data(), 8, JCRIT, SAT, vapour_col(F));
     trace("In GRIDEV @ 0940.");
     if (CASE == 4) return done(true);
     handover();
   };
   const auto saturation = [&] {
-    look(xF, G.Y.data(), 8, JCRIT, SAT, F);
+    look(xF, G.Y.data(), 8, JCRIT, SAT, liquid_col(F));
     trace("In GRIDEV @ 1200.");
     if (CASE == 2) return done(false);
     if (CASE == 4) return done(true);
     if (CASE == 3) return mixing();
-    if (L == 3) {
-      const float Df = y(3), Dg = y(6);
+    if (L == slot::D) {
+      const float Df = y(sat::Df), Dg = y(sat::Dg);
       if (xL == Df) {
         if (CASE == 5) return fail();
         G.XM = 1.0f;
@@ -716,7 +720,7 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
     }
     if (xL < y(L)) return side(true);
     if (xL == y(L)) {
-      if (L == 2) {
+      if (L == slot::T) {
         // P with its saturation temperature leaves the point on the line open.
         if (CASE == 1) return done(false);
         if (CASE == 5) return done(true);
@@ -726,13 +730,13 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
       G.XM = 1.0f;
       return done(false);
     }
-    if (L == 2) return side(false);
-    if (xL == y(L + 3)) {
+    if (L == slot::T) return side(false);
+    if (xL == y(vapour_col(L))) {
       if (CASE == 1) return fail();
       G.XM = 0.0f;
       return done(true);
     }
-    if (xL > y(L + 3)) return side(false);
+    if (xL > y(vapour_col(L))) return side(false);
     if (CASE == 5) return fail();
     if (CASE == 1) return fail();
     G.WMIX = xL;
@@ -740,39 +744,39 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
   };
   const auto continuation = [&] {
     if (G.NGIV == 1) return fail();
-    if (xF > SAT(NSAT, F)) return F == 1 ? fail() : handover();
-    look(xF, G.Y.data(), 5, NSAT - JCRIT + 1, SAT.from(JCRIT), F);
+    if (xF > SAT(NSAT, liquid_col(F))) return F == slot::P ? fail() : handover();
+    look(xF, G.Y.data(), 5, NSAT - JCRIT + 1, SAT.from(JCRIT), liquid_col(F));
     trace("In GRIDEV @ 1040.");
     // Rows of the whole SATTAB from here on.
     STATUS.L += JCRIT - 1;
     STATUS.H += JCRIT - 1;
     if (STATUS.E != 0) STATUS.E += JCRIT - 1;
-    const bool liquid = L == 3 ? xL > y(3) : xL < y(L);
-    const bool vapour = L == 3 ? xL < y(3) : xL > y(L);
+    const bool liquid = L == slot::D ? xL > y(sat::Df) : xL < y(L);
+    const bool vapour = L == slot::D ? xL < y(sat::Df) : xL > y(L);
     if (liquid) return side(true);
     if (vapour) return side(false);
     if (CASE == 0) G.XM = 1.0f;
     done(false);
   };
 
-  if (F != 3) {
-    if (xF < SAT(1, F)) return fail();
-    if (xF < SAT(JCRIT, F)) return F <= 2 ? saturation() : liquid_line();
+  if (F != slot::D) {
+    if (xF < SAT(1, liquid_col(F))) return fail();
+    if (xF < SAT(JCRIT, liquid_col(F))) return F <= slot::T ? saturation() : liquid_line();
     // The critical point itself, by P or T with either code, or by S as liquid.
-    if (xF == SAT(JCRIT, F) && (F <= 2 ? CASE == 2 || CASE == 4 : F == 5 && CASE == 2))
-      return F <= 2 ? saturation() : liquid_line();
-    if (F == 4 || CASE == 2) return fail();
-    if (F <= 2) return continuation();
+    if (xF == SAT(JCRIT, liquid_col(F)) && (F <= slot::T ? CASE == 2 || CASE == 4 : F == slot::S && CASE == 2))
+      return F <= slot::T ? saturation() : liquid_line();
+    if (F == slot::H || CASE == 2) return fail();
+    if (F <= slot::T) return continuation();
     // F = 5: an entropy at or above the critical-point Sf.
-    if (xF <= SAT(1, 8)) return vapour_line();
+    if (xF <= SAT(1, sat::Sg)) return vapour_line();
     if (G.NGIV == 1 || CASE == 1) return fail();
     return handover();
   }
   // F = 3: D alone, or the pair D,H.
-  if (xF > SAT(1, 3)) return fail();
-  if (xF >= SAT(JCRIT, 3)) return liquid_line();
+  if (xF > SAT(1, sat::Df)) return fail();
+  if (xF >= SAT(JCRIT, sat::Df)) return liquid_line();
   if (CASE == 2) return fail();
-  if (xF < SAT(1, 6)) {
+  if (xF < SAT(1, sat::Dg)) {
     if (G.NGIV == 1 || CASE == 1) return fail();
     return handover();
   }

@@ -11,14 +11,7 @@
 
 namespace steamgen {
 
-Isobars::Isobars(const Tables& t) : t_(t), jc_(steamgen::jcrit(t)) {
-  jhg_ = jc_;
-  for (int j = 2; j <= jc_; ++j)
-    if (t.sat(j, sat::Hg) <= t.sat(j - 1, sat::Hg)) {
-      jhg_ = j - 1;
-      break;
-    }
-}
+Isobars::Isobars(const Tables& t) : t_(t), jc_(steamgen::jcrit(t)), jhg_(steamgen::jhgmax(t)) {}
 
 Lagrange Isobars::sat_rows(double x, int m, int r0, int n, int col) const {
   return lagrange(x, m, n, col, [&](int i, int c) { return double(t_.sat(r0 + i - 1, c)); });
