@@ -2,9 +2,9 @@
 // through three states on the state's isobar.
 #include <array>
 
+#include "console/report.hpp"
 #include "derived/derived.hpp"
 #include "derived/slope.hpp"
-#include "dialogue/console.hpp"
 #include "props/props.hpp"
 #include "tables/limits.hpp"
 #include "tables/tabset.hpp"
@@ -129,7 +129,7 @@ void PRPSHP(const int& KSUB, float* PROPS, float& CP) {
   LGRNG1(x, w.Y.data(), LDA, M, NPTS, w.A.data(), K, U);
   if (STATUS.DIAGSW != 0) {
     derived::dump_result("Cp", w.Y);
-    con::pause("0004");
+    report::pause("0004");
   }
 
   CP = derived::settle(w.Y(2, 2), w.ST);

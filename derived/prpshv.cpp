@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 
+#include "console/report.hpp"
 #include "derived/derived.hpp"
 #include "derived/slope.hpp"
-#include "dialogue/console.hpp"
 #include "props/props.hpp"
 #include "tables/limits.hpp"
 #include "tables/tabset.hpp"
@@ -193,7 +193,7 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
   LGRNG1(x, w.Y.data(), LDA, M, NPTS, w.A.data(), K, U);
   if (STATUS.DIAGSW != 0) {
     derived::dump_result("Cv", w.Y);
-    con::pause("0004");
+    report::pause("0004");
   }
 
   CV = derived::settle(w.Y(2, 2), w.ST);

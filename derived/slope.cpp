@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "console/report.hpp"
 #include "derived/derived.hpp"
-#include "dialogue/console.hpp"
 
 namespace derived {
 
@@ -51,7 +51,7 @@ void dump_points(const char* label, float t, const Buffer& buf, const Mat<3, 2>&
     s.blanks(1).fixed(a(j, 1), 11, 5).blanks(1).fixed(a(j, 2), 11, 5);
     s.lit(" SUBSW= ").integer(st[static_cast<std::size_t>(j - 1)], 1);
   }
-  s.put();
+  report::message(s);
 }
 
 void dump_result(const char* label, const Mat<2, 2>& y) {
@@ -65,7 +65,7 @@ void dump_result(const char* label, const Mat<2, 2>& y) {
   } else {
     s.lit(" = Cv");
   }
-  s.put();
+  report::message(s);
 }
 
 }  // namespace derived

@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.hpp"
+#include "console/report.hpp"
 #include "derived/derived.hpp"
-#include "dialogue/console.hpp"
 #include "props/props.hpp"
 #include "props/units.hpp"
 
@@ -310,6 +311,7 @@ void evaluate() {
 
 void HYDRIX() {
   con::init();
+  report::to_console();  // the libraries' messages and pauses are the dialogue's own
   DLG = Dialogue{};
   STATUS.DIAGSW = 0;
   State state = State::TITLE;

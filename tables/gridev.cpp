@@ -6,8 +6,8 @@
 #include <cmath>
 #include <utility>
 
-#include "dialogue/console.hpp"
-#include "props/props.hpp"
+#include "console/report.hpp"
+#include "props/core.hpp"
 #include "tables/format.hpp"
 #include "tables/tabset.hpp"
 
@@ -53,7 +53,7 @@ float& w(int s) { return G.W[s - 1]; }
 Grid ctbl() { return Grid(G.CTBL.data(), 5); }
 
 void trace(const char* where) {
-  if (G.STRACE != 0) con::pause(where);
+  if (G.STRACE != 0) report::pause(where);
 }
 
 // One look-up: columns 1 to M of the window A (first row passed) at x in column K.
@@ -203,9 +203,9 @@ void diagnostics(float P, float xL) {
     con::Stmt s;
     s.newline().lit(" I= ").integer(I, 1).lit(" CTBL=");
     for (int c = 1; c <= 5; ++c) s.blanks(1).fixed(C(I, c), 11, 5);
-    s.put();
+    report::message(s);
   }
-  con::Stmt()
+  report::message(con::Stmt()
       .newline()
       .lit(" K= ")
       .integer(G.NPT, 1)
@@ -218,8 +218,7 @@ void diagnostics(float P, float xL) {
       .lit(" D(F)= ")
       .fixed(P, 9, 4)
       .lit(" D(L)= ")
-      .fixed(xL, 9, 4)
-      .put();
+      .fixed(xL, 9, 4));
 }
 
 // Liquid side: collects the points of slot L = xL on the isobars of the window.

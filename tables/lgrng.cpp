@@ -7,8 +7,8 @@
 #include <functional>
 #include <string_view>
 
-#include "dialogue/console.hpp"
-#include "props/props.hpp"
+#include "console/report.hpp"
+#include "props/core.hpp"
 #include "tables/tabset.hpp"
 
 namespace {
@@ -62,7 +62,7 @@ void publish() {
 
 void dump(std::string_view name, int LDA, int M, int NPTS, const Table& A, int K, int U) {
   const int ncol = std::max(M, K);
-  con::Stmt()
+  report::message(con::Stmt()
       .newline()
       .lit("In ")
       .text(name, 6)
@@ -72,8 +72,7 @@ void dump(std::string_view name, int LDA, int M, int NPTS, const Table& A, int K
       .integer(ncol, 4)
       .lit("): ")
       .lit("U= ")
-      .integer(U, 2)
-      .put();
+      .integer(U, 2));
   for (int i = 1; i <= NPTS; ++i) {
     con::Stmt s;
     s.newline().integer(i, 4);
@@ -81,7 +80,7 @@ void dump(std::string_view name, int LDA, int M, int NPTS, const Table& A, int K
       if (j > 1 && (j - 1) % 10 == 0) s.newline();
       s.blanks(1).fixed(A(i, j), 11, 6);
     }
-    s.put();
+    report::message(s);
   }
 }
 
@@ -92,9 +91,9 @@ void result_print(std::string_view name, float X, const Grid& Y, int M, int K) {
   s.lit("  L=").integer(LW.L, 3).lit("  LU=").integer(LW.LU, 3).lit("  H=").integer(LW.H, 3);
   s.lit(" SUBSW=").integer(STATUS.SUBSW, 1);
   s.newline().lit("  X(").integer(K, 1).lit(")= ").expo(X, 13, 6);
-  s.put();
+  report::message(s);
   for (int i = 1; i <= M; ++i) {
-    con::Stmt()
+    report::message(con::Stmt()
         .newline()
         .lit("Y(")
         .integer(i, 1)
@@ -103,10 +102,9 @@ void result_print(std::string_view name, float X, const Grid& Y, int M, int K) {
         .lit("  Y(")
         .integer(i, 1)
         .lit(",2)= ")
-        .expo(Y(i, 2), 13, 6)
-        .put();
+        .expo(Y(i, 2), 13, 6));
   }
-  con::Stmt().newline().emptyline().put();
+  report::message(con::Stmt().newline().emptyline());
 }
 
 // The body shared by both entries.

@@ -7,8 +7,8 @@
 #include <array>
 #include <cmath>
 
-#include "dialogue/console.hpp"
-#include "props/props.hpp"
+#include "console/report.hpp"
+#include "props/core.hpp"
 #include "tables/format.hpp"
 #include "tables/tabset.hpp"
 
@@ -85,7 +85,7 @@ void fail() { STATUS.SUBSW = 6; }
 
 void reject(const float* GIVEN, int F, int L) {
   const auto given = [&](int s) { return s >= 1 && s <= 5 ? GIVEN[s - 1] : 0.0f; };
-  con::Stmt()
+  report::message(con::Stmt()
       .blankline()
       .lit("In PRPPVR: Invalid entering property arguments.")
       .newline()
@@ -97,9 +97,8 @@ void reject(const float* GIVEN, int F, int L) {
       .lit("           L=")
       .integer(L, 2)
       .lit(" Given(L)=")
-      .fixed(given(L), 12, 7)
-      .put();
-  con::pause("In PRPPVR @ 1090.");
+      .fixed(given(L), 12, 7));
+  report::pause("In PRPPVR @ 1090.");
   fail();
 }
 

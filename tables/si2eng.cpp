@@ -1,7 +1,7 @@
 // SI/English conversion of slots 1 to 5 of a property vector, in place.
 #include <array>
 
-#include "props/props.hpp"
+#include "props/core.hpp"
 #include "tables/tabset.hpp"
 
 namespace {

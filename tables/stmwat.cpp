@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/console.hpp"
-#include "props/props.hpp"
+#include "console/report.hpp"
+#include "props/core.hpp"
 #include "tables/datadir.hpp"
 #include "tables/format.hpp"
 #include "tables/integrity.hpp"
@@ -109,7 +109,7 @@ std::string read_folder(const char* file) {
 
 template <class AreaT>
 void error_line(const Substance<AreaT>& s, std::string_view what, int ios) {
-  con::Stmt()
+  report::message(con::Stmt()
       .newline()
       .lit("In ")
       .lit(s.name)
@@ -118,12 +118,12 @@ void error_line(const Substance<AreaT>& s, std::string_view what, int ios) {
       .lit(" the properties file; (")
       .integer(ios, 4)
       .lit(").")
-      .put();
+      );
   // At a terminal the next line would overwrite this one: it stays, with the
   // file and its folders named, and what follows starts on a new line.
-  if (!con::output_is_terminal()) return;
+  if (!report::terminal()) return;
   const bool opening = what == "opening";
-  con::Stmt()
+  report::message(con::Stmt()
       .newline()
       .lit("In ")
       .lit(s.name)
@@ -131,10 +131,9 @@ void error_line(const Substance<AreaT>& s, std::string_view what, int ios) {
       .lit(s.file)
       .lit(opening ? " was looked for in " : " was read from ")
       .lit(opening ? table_here() : read_folder(s.file))
-      .lit(opening ? "" : ".")
-      .put();
-  if (opening) con::Stmt().newline().lit("           and in ").lit(table_dir()).lit(".").put();
-  con::Stmt().newline().put();
+      .lit(opening ? "" : "."));
+  if (opening) report::message(con::Stmt().newline().lit("           and in ").lit(table_dir()).lit("."));
+  report::message(con::Stmt().newline());
 }
 
 template <class T>
@@ -332,7 +331,7 @@ void serve(Substance<AreaT>& s, float* PROPS, const int& IROW, const int& NROWS,
     s.USABLE = 1;
     derive(s);
     STATUS.SUBSW = 1;
-    con::Stmt().newline().lit(s.loaded).emptyline().put();
+    report::message(con::Stmt().newline().lit(s.loaded).emptyline());
   }
   // After a failed load the memory area holds nothing to evaluate against.
   if (s.USABLE == 0) {
