@@ -10,6 +10,7 @@
 
 #include "console/report.hpp"
 #include "derived/derived.hpp"
+#include "props/constants.hpp"
 #include "props/props.hpp"
 #include "props/units.hpp"
 #include "tables/datadir.hpp"
@@ -23,8 +24,8 @@ namespace hydrix {
 namespace {
 
 // Library constants: in2 per ft2, ft-lbf per Btu, the Fahrenheit offset.
-constexpr float IN2FT2 = 144.0f;
-constexpr float FTLBTU = 778.16f;
+constexpr float IN2FT2 = units::IN2_PER_FT2;
+constexpr float FTLBTU = units::FTLBF_PER_BTU;
 constexpr float TOFFS = 32.0f;
 
 std::mutex LOCK;

@@ -8,6 +8,7 @@
 #include "console/report.hpp"
 #include "derived/derived.hpp"
 #include "derived/slope.hpp"
+#include "props/constants.hpp"
 #include "props/props.hpp"
 #include "tables/limits.hpp"
 #include "tables/tabset.hpp"
@@ -28,7 +29,7 @@ constexpr float DPFRAC = 20.0f;
 // psia: about DTCV along a water isochore away from the density maximum.
 constexpr float DPTRY = 1000.0f;
 // psia * ft3/lb to Btu/lb: 144 in2/ft2 over 778.16 ft-lbf/Btu.
-constexpr float IN2FT2 = 144.0f, FTLBTU = 778.16f;
+constexpr float IN2FT2 = units::IN2_PER_FT2, FTLBTU = units::FTLBF_PER_BTU;
 
 // Working storage of PRPSHV, one instance for the run.
 struct ShvWork {
