@@ -454,7 +454,6 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
     const float f = (P - pa) / (pb - pa);
     for (int s = slot::T; s <= slot::S; ++s) y(s) = C(a, s) + f * (C(b, s) - C(a, s));
     y(slot::P) = P;
-    STATUS.SUBSW = 1;
   } else {
     look(P, G.Y.data(), 5, G.ROWS, Table(G.CTBL.data(), 5).from(G.ROW1), slot::P);
     trace("In GRIDEV @ 7200.");
@@ -533,36 +532,36 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
   return false;
 }
 
-// Write-out: the state in Y (with the vapour columns for saturated vapour).
-void finish(const Buffer& b, int IROW, int ISI, bool vapour) {
-  if (!vapour) {
-    for (int s = slot::P; s <= slot::S; ++s) b.at(IROW, s) = y(s);
-  } else {
-    for (int s = slot::P; s <= slot::S; ++s) b.at(IROW, s) = y(vapour_col(s));
+// Status codes of an evaluation.
+constexpr int DONE = 1;          // the row holds the state
+constexpr int NONE_GIVEN = 3;    // fewer slots given than the case needs
+constexpr int TOO_MANY = 4;      // more slots given than the case needs
+constexpr int BAD_STATEMENT = 5;  // saturation code and moisture fraction disagree
+constexpr int NO_STATE = 6;      // no state of the table has the given values
+constexpr int M_WITH_FIVE = 2;   // a moisture fraction beside five given slots
+
+// Saturation case from the code's integer part and the moisture fraction XM
+// (negative when not given); XM is set where the code implies it. -1: the two
+// disagree.
+int saturation_case(int code, float& XM) {
+  if (!(XM >= 0.0f)) {
+    if (code == 1) XM = 1.0f;
+    if (code == 2) XM = 0.0f;
+    return code == 0 ? 0 : code == 1 ? 2 : 4;
   }
-  b.at(IROW, slot::M) = G.XM;
-  STATUS.SUBSW = 1;
-  if (ISI != 0) ENG2SI(b.data(), IROW, b.rows());
+  if (XM == 0.0f) return code == 0 ? 5 : code == 1 ? -1 : 4;
+  if (XM < 1.0f) return code == 0 ? 3 : -1;
+  if (XM == 1.0f) return code == 0 ? 1 : code == 1 ? 2 : -1;
+  return -1;
 }
 
-}  // namespace
-
-void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, const float* ISOTAB,
-            const float* SATTAB, const int* ISOBEG, const int* ISOVAP, const int& LDISO,
-            const int& LDSAT, const int& NISOPT, const int& NSAT, const float& /*PCRIT*/,
-            const int& JCRIT, const int& JHGMAX) {
-  const Buffer b(PROPS, NROWS);
-  const Set t{Table(ISOTAB, LDISO), Table(SATTAB, LDSAT), IntVec(ISOBEG), IntVec(ISOVAP),
-              NISOPT, NSAT, JCRIT, JHGMAX};
-  const Table& SAT = t.SAT;
-
-  if (ISI != 0) SI2ENG(PROPS, IROW, NROWS);
-
-  // Given slots: 0.0 or more.
+// Reads the row's given slots, its saturation statement and their count into
+// G; DONE when they describe a case GRIDEV evaluates, else the status.
+int read_request(const Buffer& b, int IROW) {
   G.NGIV = 0;
   G.F = 0;
   G.L = 0;
-  for (int s = 1; s <= 5; ++s) {
+  for (int s = slot::P; s <= slot::S; ++s) {
     G.GIVEN[s - 1] = b.at(IROW, s);
     if (G.GIVEN[s - 1] >= 0.0f) {
       ++G.NGIV;
@@ -570,69 +569,46 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
       G.L = s;
     }
   }
-  if (G.NGIV == 0) {
-    STATUS.SUBSW = 3;
-    return;
-  }
-
-  // Saturation statement: the code's integer part must be 0, 1 or 2.
+  if (G.NGIV == 0) return NONE_GIVEN;
+  // The code's integer part must be 0, 1 or 2.
   const float code = b.at(IROW, slot::C);
-  if (!(code > -1.0f && code < 3.0f)) {
-    STATUS.SUBSW = 5;
-    return;
-  }
+  if (!(code > -1.0f && code < 3.0f)) return BAD_STATEMENT;
   G.ICODE = static_cast<int>(code);
   G.XM = b.at(IROW, slot::M);
-  if (G.XM >= 0.0f && G.NGIV == 5) {
-    STATUS.SUBSW = 2;
-    return;
-  }
-  {
-    constexpr int BAD = -1;
-    int c;
-    if (!(G.XM >= 0.0f)) {
-      c = G.ICODE == 0 ? 0 : G.ICODE == 1 ? 2 : 4;
-      if (G.ICODE == 1) G.XM = 1.0f;
-      if (G.ICODE == 2) G.XM = 0.0f;
-    } else if (G.XM == 0.0f) {
-      c = G.ICODE == 0 ? 5 : G.ICODE == 1 ? BAD : 4;
-    } else if (G.XM < 1.0f) {
-      c = G.ICODE == 0 ? 3 : BAD;
-    } else if (G.XM == 1.0f) {
-      c = G.ICODE == 0 ? 1 : G.ICODE == 1 ? 2 : BAD;
-    } else {
-      c = BAD;
-    }
-    if (c == BAD) {
-      STATUS.SUBSW = 5;
-      return;
-    }
-    G.ICASE = c;
-  }
-  const int CASE = G.ICASE;
-
-  // Count check.
-  const int need = (CASE == 2 || CASE == 3 || CASE == 4) ? 1 : 2;
-  if (G.NGIV < need) {
-    STATUS.SUBSW = 3;
-    return;
-  }
-  if (G.NGIV > need) {
-    STATUS.SUBSW = 4;
-    return;
-  }
-
+  if (G.XM >= 0.0f && G.NGIV == 5) return M_WITH_FIVE;
+  G.ICASE = saturation_case(G.ICODE, G.XM);
+  if (G.ICASE < 0) return BAD_STATEMENT;
+  const int need = (G.ICASE == 2 || G.ICASE == 3 || G.ICASE == 4) ? 1 : 2;
+  if (G.NGIV < need) return NONE_GIVEN;
+  if (G.NGIV > need) return TOO_MANY;
   // D,S and H,S are decided by S; a single H keeps F = L = 4.
   if ((G.F == slot::D && G.L == slot::S) || G.F == slot::H) std::swap(G.F, G.L);
-  const int F = G.F, L = G.L;
-  const float xF = G.GIVEN[F - 1];
-  const float xL = G.GIVEN[L - 1];
+  return DONE;
+}
 
-  const auto fail = [] { STATUS.SUBSW = 6; };
-  const auto done = [&](bool vapour) { finish(b, IROW, ISI, vapour); };
+// One evaluation: the row, the table set, and the request read from the row.
+// Each step returns the status the evaluation ends with.
+struct Evaluation {
+  const Buffer& b;
+  int IROW, ISI;
+  const Set& t;
+  const float *ISOTAB, *SATTAB;
+  const int *ISOBEG, *ISOVAP;
+  int LDISO, LDSAT;
+  int CASE, F, L;
+  float xF, xL;
+
+  // Write-out: the state in Y (with the vapour columns for saturated vapour).
+  int done(bool vapour) const {
+    for (int s = slot::P; s <= slot::S; ++s) b.at(IROW, s) = y(vapour ? vapour_col(s) : s);
+    b.at(IROW, slot::M) = G.XM;
+    if (ISI != 0) ENG2SI(b.data(), IROW, b.rows());
+    return DONE;
+  }
+
   // Wet steam by H,S, D,H or D,S: the mixture at the pressure where both
   // give the same quality, written as the moisture mixing writes it.
-  const auto wet = [&] {
+  bool wet() const {
     if (CASE != 0 || F < slot::D || L < slot::D) return false;
     float x = 0.0f;
     if (!wet_pressure(t, F, xF, L, xL, x)) return false;
@@ -645,25 +621,30 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
     G.XM = 1.0f - x;
     done(false);
     return true;
-  };
-  const auto handover = [&] {
-    if (wet()) return;
+  }
+
+  // A pair without pressure: wet steam, or else the argument-pair inversion.
+  int handover() const {
+    if (wet()) return DONE;
     if (G.F > G.L) std::swap(G.F, G.L);
     G.XM = 0.0f;
     PRPPVR(G.GIVEN.data(), G.F, G.L, G.Y.data(), ISOTAB, SATTAB, ISOBEG, ISOVAP, LDISO, LDSAT,
-           NISOPT, NSAT, JCRIT, JHGMAX);
-    if (STATUS.SUBSW == 6) return;
-    done(false);
-  };
-  const auto side = [&](bool liquid) {
-    if (liquid ? CASE == 5 : CASE == 1) return fail();
+           t.NISOPT, t.NSAT, t.JCRIT, t.JHGMAX);
+    if (STATUS.SUBSW == NO_STATE) return NO_STATE;
+    return done(false);
+  }
+
+  // Single phase on the liquid or the vapour side of the line.
+  int side(bool liquid) const {
+    if (liquid ? CASE == 5 : CASE == 1) return NO_STATE;
     G.XM = liquid ? 1.0f : 0.0f;
     if (F == slot::T) return handover();
-    if (!isobar(t, liquid, xF, L, xL)) return fail();
-    done(false);
-  };
+    if (!isobar(t, liquid, xF, L, xL)) return NO_STATE;
+    return done(false);
+  }
+
   // Moisture mixing on the saturation row in Y, by M or by the lever-rule value.
-  const auto mixing = [&] {
+  int mixing() const {
     y(sat::Df) = 1.0f / y(sat::Df);
     y(sat::Dg) = 1.0f / y(sat::Dg);
     float x;
@@ -677,107 +658,141 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
     for (int s = slot::D; s <= slot::S; ++s)
       if (s != L) y(s) = y(s) - x * (y(s) - y(vapour_col(s)));
     if (L != slot::D) y(sat::Df) = 1.0f / y(sat::Df);
-    done(false);
-  };
-  const auto liquid_line = [&] {
-    if (CASE == 5 || CASE == 4) return fail();
-    look(xF, G.Y.data(), 5, JCRIT, SAT, liquid_col(F));
+    return done(false);
+  }
+
+  int liquid_line() const {
+    if (CASE == 5 || CASE == 4) return NO_STATE;
+    look(xF, G.Y.data(), 5, t.JCRIT, t.SAT, liquid_col(F));
     trace("In GRIDEV @ 1110.");
     if (CASE == 2) return done(false);
-    handover();
-  };
-  const auto vapour_line = [&] {
-    if (CASE == 1) return fail();
-    look(xF, G.Y.data(), 8, JCRIT, SAT, vapour_col(F));
+    return handover();
+  }
+
+  int vapour_line() const {
+    if (CASE == 1) return NO_STATE;
+    look(xF, G.Y.data(), 8, t.JCRIT, t.SAT, vapour_col(F));
     trace("In GRIDEV @ 0940.");
     if (CASE == 4) return done(true);
-    handover();
-  };
-  const auto saturation = [&] {
-    look(xF, G.Y.data(), 8, JCRIT, SAT, liquid_col(F));
+    return handover();
+  }
+
+  // Second value a density, against the saturation row in Y.
+  int by_density() const {
+    const float Df = y(sat::Df), Dg = y(sat::Dg);
+    if (xL == Df) {
+      if (CASE == 5) return NO_STATE;
+      G.XM = 1.0f;
+      return done(false);
+    }
+    if (xL > Df) return side(true);
+    if (xL < Dg) return side(false);
+    if (xL == Dg) {
+      if (CASE == 1) return NO_STATE;
+      G.XM = 0.0f;
+      return done(true);
+    }
+    if (CASE == 5 || CASE == 1) return NO_STATE;
+    G.WMIX = 1.0f / xL;  // the lever rule on specific volumes
+    return mixing();
+  }
+
+  // P or T below the critical point: the saturation row, then the side of the
+  // line the second value lies on.
+  int saturation() const {
+    look(xF, G.Y.data(), 8, t.JCRIT, t.SAT, liquid_col(F));
     trace("In GRIDEV @ 1200.");
     if (CASE == 2) return done(false);
     if (CASE == 4) return done(true);
     if (CASE == 3) return mixing();
-    if (L == slot::D) {
-      const float Df = y(sat::Df), Dg = y(sat::Dg);
-      if (xL == Df) {
-        if (CASE == 5) return fail();
-        G.XM = 1.0f;
-        return done(false);
-      }
-      if (xL > Df) return side(true);
-      if (xL < Dg) return side(false);
-      if (xL == Dg) {
-        if (CASE == 1) return fail();
-        G.XM = 0.0f;
-        return done(true);
-      }
-      if (CASE == 5 || CASE == 1) return fail();
-      G.WMIX = 1.0f / xL;  // the lever rule on specific volumes
-      return mixing();
-    }
+    if (L == slot::D) return by_density();
     if (xL < y(L)) return side(true);
     if (xL == y(L)) {
       if (L == slot::T) {
         // P with its saturation temperature leaves the point on the line open.
         if (CASE == 1) return done(false);
         if (CASE == 5) return done(true);
-        return fail();
+        return NO_STATE;
       }
-      if (CASE == 5) return fail();
+      if (CASE == 5) return NO_STATE;
       G.XM = 1.0f;
       return done(false);
     }
     if (L == slot::T) return side(false);
     if (xL == y(vapour_col(L))) {
-      if (CASE == 1) return fail();
+      if (CASE == 1) return NO_STATE;
       G.XM = 0.0f;
       return done(true);
     }
     if (xL > y(vapour_col(L))) return side(false);
-    if (CASE == 5) return fail();
-    if (CASE == 1) return fail();
+    if (CASE == 5 || CASE == 1) return NO_STATE;
     G.WMIX = xL;
-    mixing();
-  };
-  const auto continuation = [&] {
-    if (G.NGIV == 1) return fail();
-    if (xF > SAT(NSAT, liquid_col(F))) return F == slot::P ? fail() : handover();
-    look(xF, G.Y.data(), 5, NSAT - JCRIT + 1, SAT.from(JCRIT), liquid_col(F));
+    return mixing();
+  }
+
+  // P or T above the critical point: the division between liquid and vapour.
+  int continuation() const {
+    if (G.NGIV == 1) return NO_STATE;
+    if (xF > t.SAT(t.NSAT, liquid_col(F))) return F == slot::P ? NO_STATE : handover();
+    look(xF, G.Y.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), liquid_col(F));
     trace("In GRIDEV @ 1040.");
     // Rows of the whole SATTAB from here on.
-    STATUS.L += JCRIT - 1;
-    STATUS.H += JCRIT - 1;
-    if (STATUS.E != 0) STATUS.E += JCRIT - 1;
+    STATUS.L += t.JCRIT - 1;
+    STATUS.H += t.JCRIT - 1;
+    if (STATUS.E != 0) STATUS.E += t.JCRIT - 1;
     const bool liquid = L == slot::D ? xL > y(sat::Df) : xL < y(L);
     const bool vapour = L == slot::D ? xL < y(sat::Df) : xL > y(L);
     if (liquid) return side(true);
     if (vapour) return side(false);
     if (CASE == 0) G.XM = 1.0f;
-    done(false);
-  };
+    return done(false);
+  }
 
-  if (F != slot::D) {
-    if (xF < SAT(1, liquid_col(F))) return fail();
-    if (xF < SAT(JCRIT, liquid_col(F))) return F <= slot::T ? saturation() : liquid_line();
-    // The critical point itself, by P or T with either code, or by S as liquid.
-    if (xF == SAT(JCRIT, liquid_col(F)) && (F <= slot::T ? CASE == 2 || CASE == 4 : F == slot::S && CASE == 2))
-      return F <= slot::T ? saturation() : liquid_line();
-    if (F == slot::H || CASE == 2) return fail();
-    if (F <= slot::T) return continuation();
-    // F = 5: an entropy at or above the critical-point Sf.
-    if (xF <= SAT(1, sat::Sg)) return vapour_line();
-    if (G.NGIV == 1 || CASE == 1) return fail();
-    return handover();
+  // Where the first given value lies against the saturation line decides
+  // the way on.
+  int run() const {
+    const Table& SAT = t.SAT;
+    if (F != slot::D) {
+      if (xF < SAT(1, liquid_col(F))) return NO_STATE;
+      if (xF < SAT(t.JCRIT, liquid_col(F))) return F <= slot::T ? saturation() : liquid_line();
+      // The critical point itself, by P or T with either code, or by S as liquid.
+      if (xF == SAT(t.JCRIT, liquid_col(F)) && (F <= slot::T ? CASE == 2 || CASE == 4 : F == slot::S && CASE == 2))
+        return F <= slot::T ? saturation() : liquid_line();
+      if (F == slot::H || CASE == 2) return NO_STATE;
+      if (F <= slot::T) return continuation();
+      // F = S: an entropy at or above the critical-point Sf.
+      if (xF <= SAT(1, sat::Sg)) return vapour_line();
+      if (G.NGIV == 1 || CASE == 1) return NO_STATE;
+      return handover();
+    }
+    // F = D: D alone, or the pair D,H.
+    if (xF > SAT(1, sat::Df)) return NO_STATE;
+    if (xF >= SAT(t.JCRIT, sat::Df)) return liquid_line();
+    if (CASE == 2) return NO_STATE;
+    if (xF < SAT(1, sat::Dg)) {
+      if (G.NGIV == 1 || CASE == 1) return NO_STATE;
+      return handover();
+    }
+    return vapour_line();
   }
-  // F = 3: D alone, or the pair D,H.
-  if (xF > SAT(1, sat::Df)) return fail();
-  if (xF >= SAT(JCRIT, sat::Df)) return liquid_line();
-  if (CASE == 2) return fail();
-  if (xF < SAT(1, sat::Dg)) {
-    if (G.NGIV == 1 || CASE == 1) return fail();
-    return handover();
+};
+
+}  // namespace
+
+void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, const float* ISOTAB,
+            const float* SATTAB, const int* ISOBEG, const int* ISOVAP, const int& LDISO,
+            const int& LDSAT, const int& NISOPT, const int& NSAT, const float& /*PCRIT*/,
+            const int& JCRIT, const int& JHGMAX) {
+  const Buffer b(PROPS, NROWS);
+  const Set t{Table(ISOTAB, LDISO), Table(SATTAB, LDSAT), IntVec(ISOBEG), IntVec(ISOVAP),
+              NISOPT, NSAT, JCRIT, JHGMAX};
+  if (ISI != 0) SI2ENG(PROPS, IROW, NROWS);
+  const int request = read_request(b, IROW);
+  if (request != DONE) {
+    STATUS.SUBSW = request;
+    return;
   }
-  vapour_line();
+  const Evaluation e{b, IROW, ISI, t, ISOTAB, SATTAB, ISOBEG, ISOVAP, LDISO, LDSAT,
+                     G.ICASE, G.F, G.L, G.GIVEN[G.F - 1], G.GIVEN[G.L - 1]};
+  STATUS.SUBSW = e.run();
 }
