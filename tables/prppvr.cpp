@@ -81,7 +81,9 @@ bool along(const Tabs& t, int f, float x, int r, int r0, int rE) {
   return STATUS.SUBSW == 1;
 }
 
-void fail() { STATUS.SUBSW = 6; }
+// Status codes of the inversion.
+constexpr int FOUND = 1;     // RESULT holds the state
+constexpr int NO_STATE = 6;  // no state found, or a pair the inversion does not serve
 
 void reject(const float* GIVEN, int F, int L) {
   const auto given = [&](int s) { return s >= 1 && s <= 5 ? GIVEN[s - 1] : 0.0f; };
@@ -99,7 +101,6 @@ void reject(const float* GIVEN, int F, int L) {
       .lit(" Given(L)=")
       .fixed(given(L), 12, 7));
   report::pause("In PRPPVR @ 1090.");
-  fail();
 }
 
 // Window of five isobars starting at j, clipped to 1..NSAT.
@@ -295,58 +296,43 @@ bool at_edge(const Tabs& t, bool lowest, int l, float gl, float* RESULT) {
 
 // A result: the given properties as given, and a temperature that the
 // interpolation's rounding took past the hot end brought back onto it.
-void settle(const Tabs& t, int f, float gf, int l, float gl, float* RESULT) {
+int settle(const Tabs& t, int f, float gf, int l, float gl, float* RESULT) {
   RESULT[f - 1] = gf;
   RESULT[l - 1] = gl;
   const float thi = t.iso(t.nisopt, tabfmt::iso::T);
   float& T = RESULT[slot::T - 1];
   if (T > thi) {
-    if (!(T <= thi + 1e-3f)) return fail();
+    if (!(T <= thi + 1e-3f)) return NO_STATE;
     T = thi;
   }
-  STATUS.SUBSW = 1;
+  return FOUND;
 }
 
-}  // namespace
-
-void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOTAB,
-            const float* SATTAB, const int* ISOBEG, const int* ISOVAP, const int& LDISO,
-            const int& LDSAT, const int& NISOPT, const int& NSAT, const int& JCRIT,
-            const int& JHGMAX) {
-  STATUS.SUBSW = 1;
-
-  // The pair, ordered so that the first property rises along every isobar:
-  // D,H and D,S are searched by H and S. `falls`: the second property falls
-  // along an isobar.
+// The pair, ordered so that the first property rises along every isobar:
+// D,H and D,S are searched by H and S. `falls`: the second property falls
+// along an isobar.
+struct Pair {
   int f = 0, l = 0;
   bool falls = false;
-  if (F == 2 && L == 3) {
-    f = 2, l = 3, falls = true;
-  } else if (F == 2 && L == 4) {
-    f = 2, l = 4;
-  } else if (F == 2 && L == 5) {
-    f = 2, l = 5;
-  } else if (F == 3 && L == 4) {
-    f = 4, l = 3, falls = true;
-  } else if (F == 3 && L == 5) {
-    f = 5, l = 3, falls = true;
-  } else if (F == 4 && L == 5) {
-    f = 4, l = 5;
-  } else {
-    reject(GIVEN, F, L);
-    return;
-  }
-  F = f;
-  L = l;
-  const float gf = GIVEN[f - 1], gl = GIVEN[l - 1];
+};
+bool order(int F, int L, Pair& p) {
+  struct Row { int F, L; Pair p; };
+  static constexpr Row ROWS[] = {
+      {slot::T, slot::D, {slot::T, slot::D, true}},  {slot::T, slot::H, {slot::T, slot::H, false}},
+      {slot::T, slot::S, {slot::T, slot::S, false}}, {slot::D, slot::H, {slot::H, slot::D, true}},
+      {slot::D, slot::S, {slot::S, slot::D, true}},  {slot::H, slot::S, {slot::H, slot::S, false}},
+  };
+  for (const Row& r : ROWS)
+    if (r.F == F && r.L == L) return p = r.p, true;
+  return false;
+}
 
-  const Tabs t{Table(ISOTAB, LDISO), Table(SATTAB, LDSAT), IntVec(ISOBEG), IntVec(ISOVAP),
-                 LDISO, LDSAT, NISOPT, NSAT, JCRIT, JHGMAX};
-  if (!t.sane()) return fail();
-
-  // Bracket lo..hi of isobars around the state.
-  int lo = 1, hi = t.nsat;
-  if (f == 2 && l == 4) {
+// The first bracket lo..hi of isobars around the state.
+void first_bracket(const Tabs& t, const Pair& p, float gf, float gl, int& lo, int& hi) {
+  const int f = p.f, l = p.l;
+  lo = 1;
+  hi = t.nsat;
+  if (f == slot::T && l == slot::H) {
     // Vapour colder than the saturation temperature of the Hg maximum lies
     // below that isobar.
     if (gf < t.sat(t.jhgmax, sat::T)) hi = t.jhgmax;
@@ -370,15 +356,19 @@ void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOT
     LGRNG(x, PW.YW.data(), t.ldsat, tabfmt::SAT_COLS, t.jcrit, t.sat.data(), k, 0);
     lo = STATUS.SUBSW == 1 ? STATUS.LU : 1;
   }
+}
 
-  // Bisection: at the given first property, D rises and H and S fall with
-  // pressure, so the second property on the tried isobar tells the side.
+// Bisection: at the given first property, D rises and H and S fall with
+// pressure, so the second property on the tried isobar tells the side.
+// False when an isobar of the table is unusable.
+bool bisect(const Tabs& t, const Pair& p, float gf, float gl, int& lo, int& hi) {
+  const int f = p.f, l = p.l;
   for (int pass = 0; pass < 32; ++pass) {  // the bracket halves on every pass
     const int half = (hi - lo) / 2;
     if (half == 0) break;
     const int mid = lo + half;
     int r0 = 0, rE = 0, r = 0;
-    if (!t.vapour(mid, r0, rE)) return fail();
+    if (!t.vapour(mid, r0, rE)) return false;
     bool higher = false;
     switch (crossing(t, f, gf, r0, rE, r)) {
       case Cross::STARTS_HIGH:
@@ -402,7 +392,7 @@ void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOT
         higher = false;
         break;
       case Cross::FOUND: {
-        if (!along(t, f, gf, r, r0, rE)) return fail();
+        if (!along(t, f, gf, r, r0, rE)) return false;
         const float v = yw(iso_col(l));
         higher = l == slot::D ? v < gl : v > gl;
         break;
@@ -410,17 +400,23 @@ void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOT
     }
     (higher ? lo : hi) = mid;
   }
+  return true;
+}
 
-  // Final scan: the first isobar of the bracket whose rows around the
-  // crossing hold the given second property.
-  int chosen = hi;
+// Final scan: the first isobar of the bracket whose rows around the crossing
+// hold the given second property, into `chosen`. A row that holds both given
+// values exactly is the answer itself: FOUND, with RESULT written. NO_STATE
+// on an unusable isobar; 0 otherwise.
+int scan(const Tabs& t, const Pair& p, float gf, float gl, int lo, int hi, int& chosen, float* RESULT) {
+  const int f = p.f, l = p.l;
+  chosen = hi;
   for (int i = lo; i <= hi; ++i) {
     int r0 = 0, rE = 0, r = 0;
-    if (!t.vapour(i, r0, rE)) return fail();
+    if (!t.vapour(i, r0, rE)) return NO_STATE;
     if (crossing(t, f, gf, r0, rE, r) == Cross::ENDS_LOW) continue;
     if (r > r0) {
       const float a = t.iso(r - 1, iso_col(l)), b = t.iso(r, iso_col(l));
-      const bool held = falls ? a >= gl && gl >= b : a <= gl && gl <= b;
+      const bool held = p.falls ? a >= gl && gl >= b : a <= gl && gl <= b;
       if (!held) continue;
     }
     // The crossing row is the first at or above the given value, so only it
@@ -428,43 +424,69 @@ void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOT
     if (t.iso(r, iso_col(l)) == gl && t.iso(r, iso_col(f)) == gf) {
       RESULT[slot::P - 1] = t.sat(i, sat::P);
       for (int s = slot::T; s <= slot::S; ++s) RESULT[s - 1] = t.iso(r, iso_col(s));
-      STATUS.SUBSW = 1;
-      return;
+      return FOUND;
     }
     chosen = i;
     break;
   }
+  return 0;
+}
 
+// The window of five isobars around `chosen` collects and interpolates; it
+// moves four isobars at a time towards the state and never turns back, so it
+// ends at the latest at either end of the table.
+int search(const Tabs& t, const Pair& p, float gf, float gl, int chosen, float* RESULT) {
+  const int f = p.f, l = p.l;
   int j0 = 0, j1 = 0;
   place(t, chosen - WOFF, j0, j1);
-  // The window moves four isobars at a time towards the state and never
-  // turns back, so it ends at the latest at either end of the table.
   Eval last = Eval::DONE;
   for (int pass = 0; pass <= t.nsat; ++pass) {
-    if (!collect(t, f, gf, gl, j0, j1)) return fail();
+    if (!collect(t, f, gf, gl, j0, j1)) return NO_STATE;
     const Eval e = evaluate(l, gl, RESULT);
-    if (e == Eval::DONE) {
-      return settle(t, f, gf, l, gl, RESULT);
-    }
+    if (e == Eval::DONE) return settle(t, f, gf, l, gl, RESULT);
     if (e != Eval::DOWN && at_hot_end(f, gf, l, gl, RESULT)) return settle(t, f, gf, l, gl, RESULT);
-    if (e == Eval::FAIL) return fail();
-    if ((e == Eval::UP && last == Eval::DOWN) || (e == Eval::DOWN && last == Eval::UP)) {
-      return fail();
-    }
+    if (e == Eval::FAIL) return NO_STATE;
+    if ((e == Eval::UP && last == Eval::DOWN) || (e == Eval::DOWN && last == Eval::UP)) return NO_STATE;
     if ((e == Eval::DOWN && j0 <= 1) || (e == Eval::UP && j1 >= t.nsat)) {
-      if (at_edge(t, e == Eval::DOWN, l, gl, RESULT)) {
-        return settle(t, f, gf, l, gl, RESULT);
-      }
-      return fail();
+      if (at_edge(t, e == Eval::DOWN, l, gl, RESULT)) return settle(t, f, gf, l, gl, RESULT);
+      return NO_STATE;
     }
     last = e;
     if (e == Eval::UP) {
-      if (j1 >= t.nsat) return fail();
+      if (j1 >= t.nsat) return NO_STATE;
       place(t, j0 + 4, j0, j1);
     } else {
-      if (j0 <= 1) return fail();
+      if (j0 <= 1) return NO_STATE;
       place(t, j0 - 4, j0, j1);
     }
   }
-  fail();
+  return NO_STATE;
+}
+
+}  // namespace
+
+void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOTAB,
+            const float* SATTAB, const int* ISOBEG, const int* ISOVAP, const int& LDISO,
+            const int& LDSAT, const int& NISOPT, const int& NSAT, const int& JCRIT,
+            const int& JHGMAX) {
+  STATUS.SUBSW = FOUND;
+  Pair p;
+  if (!order(F, L, p)) {
+    reject(GIVEN, F, L);
+    STATUS.SUBSW = NO_STATE;
+    return;
+  }
+  F = p.f;
+  L = p.l;
+  const float gf = GIVEN[p.f - 1], gl = GIVEN[p.l - 1];
+  const Tabs t{Table(ISOTAB, LDISO), Table(SATTAB, LDSAT), IntVec(ISOBEG), IntVec(ISOVAP),
+               LDISO, LDSAT, NISOPT, NSAT, JCRIT, JHGMAX};
+  STATUS.SUBSW = [&] {
+    if (!t.sane()) return NO_STATE;
+    int lo = 0, hi = 0, chosen = 0;
+    first_bracket(t, p, gf, gl, lo, hi);
+    if (!bisect(t, p, gf, gl, lo, hi)) return NO_STATE;
+    if (const int found = scan(t, p, gf, gl, lo, hi, chosen, RESULT); found != 0) return found;
+    return search(t, p, gf, gl, chosen, RESULT);
+  }();
 }
