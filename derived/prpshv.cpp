@@ -44,132 +44,107 @@ struct ShvWork {
 };
 ShvWork SHV;
 
-}  // namespace
+constexpr int NROWS = 3, ISI = 0;
+Buffer work() { return Buffer(SHV.BUF.data(), NROWS); }
 
-void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
-  static constexpr int NROWS = 3, ISI = 0, ROW1 = 1;
-  static constexpr int LDA = 3, M = 2, NPTS = 3, K = 1, U = 0;
+// One state looked up in row 1 of the work buffer: the given slots, the rest
+// left not given. True when the state was found.
+bool look_up(int KSUB, float p, float t, float d, float s, float code) {
+  constexpr int ROW1 = 1;
+  const Buffer buf = work();
+  PRPINZ(SHV.BUF.data(), ROW1, NROWS);
+  if (p >= 0.0f) buf.at(1, slot::P) = p;
+  if (t >= 0.0f) buf.at(1, slot::T) = t;
+  if (d >= 0.0f) buf.at(1, slot::D) = d;
+  if (s >= 0.0f) buf.at(1, slot::S) = s;
+  buf.at(1, slot::C) = code;
+  PRPRTY(KSUB, SHV.BUF.data(), ROW1, NROWS, ISI);
+  return STATUS.SUBSW == 1;
+}
+
+// Vapour: temperatures along the isochore, from the saturated vapour of
+// density D (or the critical isentrope, for isochores denser than the
+// critical one) up to 1500 F or the isochore's top table pressure. False when
+// a bound could not be looked up.
+bool vapour_points(int KSUB, float P, float T, float D) {
   ShvWork& w = SHV;
-  const Buffer state(PROPS, 1);
-  const Buffer buf(w.BUF.data(), NROWS);
-  const float P = state.at(1, slot::P);
-  const float T = state.at(1, slot::T);
-  const float D = state.at(1, slot::D);
-  const float S = state.at(1, slot::S);
-  const float MF = state.at(1, slot::M);
-
-  if ((MF > 0.0f && MF < 1.0f) || P == LIMITS.PCTAB) {
-    CV = CPSENT;
-    return;
+  const Buffer buf = work();
+  float lo = TLOW, hi = THIGH;
+  bool satlo = false;
+  bool ok = look_up(KSUB, LIMITS.PNEXT, THIGH, NOTGIV, NOTGIV, 0.0f);
+  const float dx = buf.at(1, slot::D);
+  if (ok && D > dx) {
+    ok = look_up(KSUB, LIMITS.PNEXT, NOTGIV, D, NOTGIV, 0.0f) && ok;
+    // A state above that pressure is itself the end point.
+    hi = std::max(buf.at(1, slot::T), T);
   }
-
-  // One state looked up in row 1: the given slots, the rest left not given.
-  bool ok = true;
-  auto look_up = [&](float p, float t, float d, float s, float code) {
-    PRPINZ(w.BUF.data(), ROW1, NROWS);
-    if (p >= 0.0f) buf.at(1, slot::P) = p;
-    if (t >= 0.0f) buf.at(1, slot::T) = t;
-    if (d >= 0.0f) buf.at(1, slot::D) = d;
-    if (s >= 0.0f) buf.at(1, slot::S) = s;
-    buf.at(1, slot::C) = code;
-    PRPRTY(KSUB, w.BUF.data(), ROW1, NROWS, ISI);
-    ok = ok && STATUS.SUBSW == 1;
-  };
-
-  // Saturated vapour at the lowest table pressure: no isochore below its
-  // density is in the tables.
-  look_up(PLOW, NOTGIV, NOTGIV, NOTGIV, 2.0f);
-  if (!ok) {
-    CV = CPSENT;
-    return;
+  if (D > dx || T + DTCV <= THIGH) {
+    if (D <= LIMITS.DGCRIT) {
+      ok = look_up(KSUB, NOTGIV, NOTGIV, D, NOTGIV, 2.0f) && ok;
+      satlo = true;
+    } else {
+      ok = look_up(KSUB, P, NOTGIV, NOTGIV, LIMITS.SFCRIT, 0.0f) && ok;
+    }
+    lo = buf.at(1, slot::T);
   }
-  const float tlo = buf.at(1, slot::T);
-  if (D < buf.at(1, slot::D)) {
-    CV = 0.0f;
-    return;
+  const derived::Spread sp = derived::spread(T, DTCV, lo, hi);
+  w.TT = {sp.a, sp.b, sp.c};
+  if (satlo && sp.a == lo) {  // saturated vapour at that temperature
+    w.DD[0] = NOTGIV;
+    w.CC[0] = 2.0f;
   }
+  return ok;
+}
 
-  w.PP = {NOTGIV, NOTGIV, NOTGIV};
-  w.TT = {NOTGIV, NOTGIV, NOTGIV};
-  w.DD = {D, D, D};
-  w.CC = {0.0f, 0.0f, 0.0f};
-  if (S >= LIMITS.SFCRIT) {
-    // Vapour: temperatures along the isochore, from the saturated vapour of
-    // density D (or the critical isentrope, for isochores denser than the
-    // critical one) up to 1500 F or the isochore's top table pressure.
-    float lo = TLOW, hi = THIGH;
-    bool satlo = false;
-    look_up(LIMITS.PNEXT, THIGH, NOTGIV, NOTGIV, 0.0f);
-    const float dx = buf.at(1, slot::D);
-    if (ok && D > dx) {
-      look_up(LIMITS.PNEXT, NOTGIV, D, NOTGIV, 0.0f);
-      // A state above that pressure is itself the end point.
-      hi = std::max(buf.at(1, slot::T), T);
+// Liquid: pressures along the isochore, down to the saturated liquid of
+// density D and up to the next-to-last table pressure. tlo: the saturation
+// temperature of the lowest table pressure.
+void liquid_points(int KSUB, float P, float T, float D, float tlo) {
+  ShvWork& w = SHV;
+  const Buffer buf = work();
+  float h = P / DPFRAC;
+  const float hi = std::max(LIMITS.PNEXT, P);
+  // Below the saturation temperature of the lowest pressure (near the
+  // density maximum) the isochore is not followed to saturation: the
+  // second table pressure is the only bound.
+  float lo = LIMITS.PROW2;
+  bool satlo = false;
+  if (T > tlo) {
+    // A few per cent of the pressure is a fraction of a degree along a
+    // liquid isochore, where temperatures interpolated from density carry
+    // errors of that size. The isochore's slope dP/dT, from one state
+    // DPTRY up it (down near the top), spaces the points DTCV apart in
+    // temperature instead; without a slope they stay P/20 apart.
+    const float pt = P + DPTRY <= hi ? P + DPTRY : P - DPTRY;
+    const bool found = look_up(KSUB, pt, NOTGIV, D, NOTGIV, 0.0f);
+    const float dt = buf.at(1, slot::T) - T;
+    const float mt = buf.at(1, slot::M);
+    if (found && dt != 0.0f && !(mt > 0.0f && mt < 1.0f)) {
+      const float k = (pt - P) / dt;
+      if (k > 0.0f) h = k * DTCV;
     }
-    if (D > dx || T + DTCV <= THIGH) {
-      if (D <= LIMITS.DGCRIT) {
-        look_up(NOTGIV, NOTGIV, D, NOTGIV, 2.0f);
-        satlo = true;
-      } else {
-        look_up(P, NOTGIV, NOTGIV, LIMITS.SFCRIT, 0.0f);
-      }
-      lo = buf.at(1, slot::T);
-    }
-    const derived::Spread sp = derived::spread(T, DTCV, lo, hi);
-    w.TT = {sp.a, sp.b, sp.c};
-    if (satlo && sp.a == lo) {  // saturated vapour at that temperature
-      w.DD[0] = NOTGIV;
-      w.CC[0] = 2.0f;
-    }
-  } else {
-    // Liquid: pressures along the isochore, down to the saturated liquid of
-    // density D and up to the next-to-last table pressure.
-    float h = P / DPFRAC;
-    const float hi = std::max(LIMITS.PNEXT, P);
-    // Below the saturation temperature of the lowest pressure (near the
-    // density maximum) the isochore is not followed to saturation: the
-    // second table pressure is the only bound.
-    float lo = LIMITS.PROW2;
-    bool satlo = false;
-    if (T > tlo) {
-      // A few per cent of the pressure is a fraction of a degree along a
-      // liquid isochore, where temperatures interpolated from density carry
-      // errors of that size. The isochore's slope dP/dT, from one state
-      // DPTRY up it (down near the top), spaces the points DTCV apart in
-      // temperature instead.
-      const float pt = P + DPTRY <= hi ? P + DPTRY : P - DPTRY;
-      look_up(pt, NOTGIV, D, NOTGIV, 0.0f);
-      const float dt = buf.at(1, slot::T) - T;
-      const float mt = buf.at(1, slot::M);
-      if (ok && dt != 0.0f && !(mt > 0.0f && mt < 1.0f)) {
-        const float k = (pt - P) / dt;
-        if (k > 0.0f) h = k * DTCV;
-      }
-      ok = true;  // without a slope the points stay P/20 apart
-      look_up(NOTGIV, NOTGIV, D, NOTGIV, 1.0f);
-      if (ok) {
-        lo = buf.at(1, slot::P);
-        satlo = true;
-      } else {
-        // An isochore denser than every saturated liquid runs down into the
-        // density maximum, where it cannot be followed by pressure: the
-        // points go up from the state, as far as the top pressure allows.
-        lo = std::min(P, hi - 2.0f * h);
-      }
-      ok = true;
-    }
-    const derived::Spread sp = derived::spread(P, h, std::min(lo, P), hi);
-    w.PP = {sp.a, sp.b, sp.c};
-    if (satlo && sp.a == lo) {  // saturated liquid at that pressure
-      w.DD[0] = NOTGIV;
-      w.CC[0] = 1.0f;
+    if (look_up(KSUB, NOTGIV, NOTGIV, D, NOTGIV, 1.0f)) {
+      lo = buf.at(1, slot::P);
+      satlo = true;
+    } else {
+      // An isochore denser than every saturated liquid runs down into the
+      // density maximum, where it cannot be followed by pressure: the
+      // points go up from the state, as far as the top pressure allows.
+      lo = std::min(P, hi - 2.0f * h);
     }
   }
-  if (!ok) {
-    CV = CPSENT;
-    return;
+  const derived::Spread sp = derived::spread(P, h, std::min(lo, P), hi);
+  w.PP = {sp.a, sp.b, sp.c};
+  if (satlo && sp.a == lo) {  // saturated liquid at that pressure
+    w.DD[0] = NOTGIV;
+    w.CC[0] = 1.0f;
   }
+}
 
+// The three states on the isochore, into A: temperature and internal energy.
+void isochore_states(int KSUB) {
+  ShvWork& w = SHV;
+  const Buffer buf = work();
   for (int j = 1; j <= 3; ++j) {
     const auto i = static_cast<std::size_t>(j - 1);
     for (int moves = 0;; ++moves) {
@@ -188,6 +163,50 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
     w.A(j, 1) = buf.at(j, slot::T);
     w.A(j, 2) = buf.at(j, slot::H) - (buf.at(j, slot::P) * IN2FT2) / (buf.at(j, slot::D) * FTLBTU);
   }
+}
+
+}  // namespace
+
+void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
+  static constexpr int LDA = 3, M = 2, NPTS = 3, K = 1, U = 0;
+  ShvWork& w = SHV;
+  const Buffer state(PROPS, 1);
+  const Buffer buf = work();
+  const float P = state.at(1, slot::P);
+  const float T = state.at(1, slot::T);
+  const float D = state.at(1, slot::D);
+  const float S = state.at(1, slot::S);
+  const float MF = state.at(1, slot::M);
+
+  if ((MF > 0.0f && MF < 1.0f) || P == LIMITS.PCTAB) {
+    CV = CPSENT;
+    return;
+  }
+  // Saturated vapour at the lowest table pressure: no isochore below its
+  // density is in the tables.
+  if (!look_up(KSUB, PLOW, NOTGIV, NOTGIV, NOTGIV, 2.0f)) {
+    CV = CPSENT;
+    return;
+  }
+  const float tlo = buf.at(1, slot::T);
+  if (D < buf.at(1, slot::D)) {
+    CV = 0.0f;
+    return;
+  }
+
+  w.PP = {NOTGIV, NOTGIV, NOTGIV};
+  w.TT = {NOTGIV, NOTGIV, NOTGIV};
+  w.DD = {D, D, D};
+  w.CC = {0.0f, 0.0f, 0.0f};
+  if (S >= LIMITS.SFCRIT) {
+    if (!vapour_points(KSUB, P, T, D)) {
+      CV = CPSENT;
+      return;
+    }
+  } else {
+    liquid_points(KSUB, P, T, D, tlo);
+  }
+  isochore_states(KSUB);
 
   if (STATUS.DIAGSW != 0) derived::dump_points("Cv", T, buf, w.A, w.ST);
   const float x = derived::within(T, w.A(1, 1), w.A(2, 1), w.A(3, 1));
