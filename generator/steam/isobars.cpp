@@ -1,10 +1,10 @@
-// The evaluator's isobar interpolation, as it works on a table of this design:
-// the window of isobars around the pressure, on each the point that carries the
-// second value (or the saturation or continuation point that stands in for it),
-// and the interpolation across them in pressure. Where the evaluator's first rules
-// refused states that the table holds (the cold end below the density maximum, a
-// hot end met with fewer than three points, the top of the continuation rows) it
-// does what the mended evaluator does.
+// The evaluator's isobar interpolation as the design tool runs it, in double
+// precision on the program's interpolation core: the window of isobars around
+// the pressure, on each the point that carries the second value (or the
+// saturation or continuation point that stands in for it), and the
+// interpolation across them in pressure. The cold end below the density
+// maximum, a hot end met with fewer than three points and the top of the
+// continuation rows are handled as the evaluator handles them.
 #include "generator/steam/isobars.hpp"
 
 #include <algorithm>
