@@ -28,68 +28,55 @@ struct ShpWork {
 };
 ShpWork SHP;
 
-}  // namespace
+constexpr int NROWS = 3, ISI = 0;
+Buffer work() { return Buffer(SHP.BUF.data(), NROWS); }
 
-void PRPSHP(const int& KSUB, float* PROPS, float& CP) {
-  static constexpr int NROWS = 3, ISI = 0, ROW1 = 1;
-  static constexpr int LDA = 3, M = 2, NPTS = 3, K = 1, U = 0;
+// The saturated state (code 1 or 2), or the state of the given entropy, at
+// pressure P, looked up in row 1 of the work buffer: its temperature, and
+// whether it was found.
+float look_up(int KSUB, float P, float code, float entropy, bool& ok) {
+  constexpr int ROW1 = 1;
+  const Buffer buf = work();
+  PRPINZ(SHP.BUF.data(), ROW1, NROWS);
+  buf.at(1, slot::P) = P;
+  if (code != 0.0f) buf.at(1, slot::C) = code;
+  if (entropy >= 0.0f) buf.at(1, slot::S) = entropy;
+  PRPRTY(KSUB, SHP.BUF.data(), ROW1, NROWS, ISI);
+  ok = STATUS.SUBSW == 1;
+  return buf.at(1, slot::T);
+}
+
+// The three points on the isobar P around T, into PP, TT and CC. The
+// saturation line (or, above the critical pressure, the critical isentrope
+// that divides the continuation) bounds them on one side, the table's
+// temperature range on the other. False when that boundary is not found.
+bool isobar_points(int KSUB, float P, float T, float S) {
   ShpWork& w = SHP;
-  const Buffer state(PROPS, 1);
-  const Buffer buf(w.BUF.data(), NROWS);
-  const float P = state.at(1, slot::P);
-  const float T = state.at(1, slot::T);
-  const float S = state.at(1, slot::S);
-  const float MF = state.at(1, slot::M);
-
-  // A mixture has no finite Cp, and neither has the critical isobar, on which
-  // the tables jump from the saturation line to the continuation above it.
-  if ((MF > 0.0f && MF < 1.0f) || P == LIMITS.PCTAB) {
-    CP = CPSENT;
-    return;
-  }
-
-  // Boundaries of the interval in which the three points may lie. The
-  // saturation line (or, above the critical pressure, the critical isentrope
-  // that divides the continuation) is the one side; the table's temperature
-  // range the other.
   float lo = TLOW, hi = THIGH;
   bool satlo = false, sathi = false, hiatt = false;
-  const bool vapour = S >= LIMITS.SFCRIT;
   bool ok = true;
-  auto look_up = [&](float code, float entropy) {
-    PRPINZ(w.BUF.data(), ROW1, NROWS);
-    buf.at(1, slot::P) = P;
-    if (code != 0.0f) buf.at(1, slot::C) = code;
-    if (entropy >= 0.0f) buf.at(1, slot::S) = entropy;
-    PRPRTY(KSUB, w.BUF.data(), ROW1, NROWS, ISI);
-    ok = STATUS.SUBSW == 1;
-    return buf.at(1, slot::T);
-  };
-  if (vapour) {
+  if (S >= LIMITS.SFCRIT) {
     // Near the top of the table the saturation line is far away.
     if (T + DTCP <= THIGH) {
       if (P < LIMITS.PCTAB) {
-        lo = look_up(2.0f, -1.0f);
+        lo = look_up(KSUB, P, 2.0f, -1.0f, ok);
         satlo = true;
       } else {
-        lo = look_up(0.0f, LIMITS.SFCRIT);
+        lo = look_up(KSUB, P, 0.0f, LIMITS.SFCRIT, ok);
       }
     }
   } else if (P < LIMITS.PCTAB) {
-    const float tsat = look_up(1.0f, -1.0f);
+    const float tsat = look_up(KSUB, P, 1.0f, -1.0f, ok);
     // A saturated liquid may come a few bits above the saturation temperature
     // at P: its own temperature is then the end point.
     hiatt = T >= tsat;
     hi = hiatt ? T : tsat;
     sathi = true;
   } else {
-    const float tb = look_up(0.0f, LIMITS.SFCRIT);
+    const float tb = look_up(KSUB, P, 0.0f, LIMITS.SFCRIT, ok);
     hi = T >= tb ? T : tb;
   }
-  if (!ok) {  // the boundary itself could not be found
-    CP = CPSENT;
-    return;
-  }
+  if (!ok) return false;
 
   const derived::Spread sp = derived::spread(T, DTCP, lo, hi);
   w.PP = {P, P, P};
@@ -104,7 +91,13 @@ void PRPSHP(const int& KSUB, float* PROPS, float& CP) {
     else w.TT[2] = NOTGIV;
     w.CC[2] = 1.0f;
   }
+  return true;
+}
 
+// The three states on the isobar, into A: temperature and enthalpy.
+void isobar_states(int KSUB) {
+  ShpWork& w = SHP;
+  const Buffer buf = work();
   for (int j = 1; j <= 3; ++j) {
     const auto i = static_cast<std::size_t>(j - 1);
     for (int moves = 0;; ++moves) {
@@ -123,8 +116,28 @@ void PRPSHP(const int& KSUB, float* PROPS, float& CP) {
     w.A(j, 1) = buf.at(j, slot::T);
     w.A(j, 2) = buf.at(j, slot::H);
   }
+}
 
-  if (STATUS.DIAGSW != 0) derived::dump_points("Cp", T, buf, w.A, w.ST);
+}  // namespace
+
+void PRPSHP(const int& KSUB, float* PROPS, float& CP) {
+  static constexpr int LDA = 3, M = 2, NPTS = 3, K = 1, U = 0;
+  ShpWork& w = SHP;
+  const Buffer state(PROPS, 1);
+  const float P = state.at(1, slot::P);
+  const float T = state.at(1, slot::T);
+  const float S = state.at(1, slot::S);
+  const float MF = state.at(1, slot::M);
+
+  // A mixture has no finite Cp, and neither has the critical isobar, on which
+  // the tables jump from the saturation line to the continuation above it.
+  if ((MF > 0.0f && MF < 1.0f) || P == LIMITS.PCTAB || !isobar_points(KSUB, P, T, S)) {
+    CP = CPSENT;
+    return;
+  }
+  isobar_states(KSUB);
+
+  if (STATUS.DIAGSW != 0) derived::dump_points("Cp", T, work(), w.A, w.ST);
   const float x = derived::within(T, w.A(1, 1), w.A(2, 1), w.A(3, 1));
   LGRNG1(x, w.Y.data(), LDA, M, NPTS, w.A.data(), K, U);
   if (STATUS.DIAGSW != 0) {
