@@ -368,6 +368,23 @@ bool collect_vapour(const Set& t, float P, int L, float xL) {
   return true;
 }
 
+// Near water's density maximum a density belongs to a colder and a warmer
+// state of each isobar. The points across the isobars j0..j1 must all be the
+// same twin: the colder one, unless an isobar of the window has only the
+// warmer one (the density is below that of its 32 F water or of its
+// saturated liquid). True for the warmer.
+bool warm_twin(const Set& t, int j0, int j1, float xL) {
+  bool warm = false;
+  for (int J = j0; J <= j1; ++J) {
+    const int r0 = t.BEG(J);
+    // (An isobar that does not reach the density contributes the saturated
+    // liquid, warmer than the maximum on every isobar of the table.)
+    if (densest_row(t, J) > r0 && xL <= densest(t, J) && (xL < t.ISO(r0, iso::D) || xL < t.SAT(J, sat::Df)))
+      warm = true;
+  }
+  return warm;
+}
+
 // Isobar interpolation at pressure P for slot L = xL on one side, with the
 // rows E, L, H that the last saturation or continuation look-up published.
 // On success Y(1) to Y(5) hold the state.
@@ -380,21 +397,7 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
   if (JE < 0 || JE > t.NSAT || G.JL < 1 || G.JH > t.NSAT || G.JH - G.JL < 1 || G.JH - G.JL > 3)
     return false;
 
-  // Near water's density maximum a density belongs to a colder and a warmer
-  // state of each isobar. The points across the isobars must all be the
-  // same twin: the colder one, unless an isobar of the window has only the
-  // warmer one (the density is below that of its 32 F water or of its
-  // saturated liquid).
-  G.WARM = false;
-  if (liquid && L == slot::D) {
-    for (int J = JE != 0 ? JE : G.JL; J <= (JE != 0 ? JE : G.JH); ++J) {
-      const int r0 = t.BEG(J);
-      // (An isobar that does not reach the density contributes the saturated
-      // liquid, warmer than the maximum on every isobar of the table.)
-      if (densest_row(t, J) > r0 && xL <= densest(t, J) && (xL < t.ISO(r0, iso::D) || xL < t.SAT(J, sat::Df)))
-        G.WARM = true;
-    }
-  }
+  G.WARM = liquid && L == slot::D && warm_twin(t, JE != 0 ? JE : G.JL, JE != 0 ? JE : G.JH, xL);
 
   if (JE != 0) {
     if (liquid) {
