@@ -11,7 +11,7 @@
 #include "console/console.hpp"
 #include "props/props.hpp"
 #include "tables/tabset.hpp"
-#include "tests/prppvr/fixture.hpp"
+#include "tests/tables/prppvr_fixture.hpp"
 
 namespace {
 
