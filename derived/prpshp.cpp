@@ -19,9 +19,7 @@ namespace {
 // Working storage of PRPSHP, one instance for the run.
 struct ShpWork {
   PropBuffer<3> BUF{};              // one row per evaluation point
-  std::array<float, 3> PP{};        // pressure given to each point
-  std::array<float, 3> TT{};        // temperature given to each point
-  std::array<float, 3> CC{};        // saturation code given to each point
+  derived::Points PTS{};            // what is given to each point
   std::array<int, 3> ST{};          // SUBSW of each point's evaluation
   Mat<3, 2> A;                      // temperatures and enthalpies returned
   Mat<2, 2> Y;                      // LGRNG1 result: Y(2,2) = dH/dT
@@ -46,12 +44,12 @@ float look_up(int KSUB, float P, float code, float entropy, bool& ok) {
   return buf.at(1, slot::T);
 }
 
-// The three points on the isobar P around T, into PP, TT and CC. The
+// The three points on the isobar P around T, into PTS. The
 // saturation line (or, above the critical pressure, the critical isentrope
 // that divides the continuation) bounds them on one side, the table's
 // temperature range on the other. False when that boundary is not found.
 bool isobar_points(int KSUB, float P, float T, float S) {
-  ShpWork& w = SHP;
+  derived::Points& w = SHP.PTS;
   float lo = TLOW, hi = THIGH;
   bool satlo = false, sathi = false, hiatt = false;
   bool ok = true;
@@ -79,43 +77,20 @@ bool isobar_points(int KSUB, float P, float T, float S) {
   if (!ok) return false;
 
   const derived::Spread sp = derived::spread(T, DTCP, lo, hi);
-  w.PP = {P, P, P};
-  w.TT = {sp.a, sp.b, sp.c};
-  w.CC = {0.0f, 0.0f, 0.0f};
+  w.P = {P, P, P};
+  w.T = {sp.a, sp.b, sp.c};
+  w.D = {NOTGIV, NOTGIV, NOTGIV};
+  w.C = {0.0f, 0.0f, 0.0f};
   if (satlo && sp.a == lo) {  // saturated vapour at P
-    w.TT[0] = NOTGIV;
-    w.CC[0] = 2.0f;
+    w.T[0] = NOTGIV;
+    w.C[0] = 2.0f;
   }
   if (sathi && sp.c == hi) {  // saturated liquid at P, or at the state's T
-    if (hiatt) w.PP[2] = NOTGIV;
-    else w.TT[2] = NOTGIV;
-    w.CC[2] = 1.0f;
+    if (hiatt) w.P[2] = NOTGIV;
+    else w.T[2] = NOTGIV;
+    w.C[2] = 1.0f;
   }
   return true;
-}
-
-// The three states on the isobar, into A: temperature and enthalpy.
-void isobar_states(int KSUB) {
-  ShpWork& w = SHP;
-  const Buffer buf = work();
-  for (int j = 1; j <= 3; ++j) {
-    const auto i = static_cast<std::size_t>(j - 1);
-    for (int moves = 0;; ++moves) {
-      PRPINZ(w.BUF.data(), j, NROWS);
-      buf.at(j, slot::P) = w.PP[i];
-      buf.at(j, slot::T) = w.TT[i];
-      buf.at(j, slot::C) = w.CC[i];
-      PRPRTY(KSUB, w.BUF.data(), j, NROWS, ISI);
-      w.ST[i] = STATUS.SUBSW;
-      // An end point that the tables refuse (on a boundary they resolve only
-      // to their own rounding, or just beyond it) moves halfway towards the
-      // middle one, so that the slope is taken one-sided rather than lost.
-      if (w.ST[i] == 1 || j == 2 || w.CC[i] != 0.0f || moves == derived::NMOVES) break;
-      w.TT[i] = (w.TT[i] + w.TT[1]) / 2.0f;
-    }
-    w.A(j, 1) = buf.at(j, slot::T);
-    w.A(j, 2) = buf.at(j, slot::H);
-  }
 }
 
 }  // namespace
@@ -135,7 +110,7 @@ void PRPSHP(const int& KSUB, float* PROPS, float& CP) {
     CP = CPSENT;
     return;
   }
-  isobar_states(KSUB);
+  derived::evaluate_points(KSUB, work(), w.PTS, w.ST, w.A, derived::Energy::H, false);
 
   if (STATUS.DIAGSW != 0) derived::dump_points("Cp", T, work(), w.A, w.ST);
   const float x = derived::within(T, w.A(1, 1), w.A(2, 1), w.A(3, 1));

@@ -8,7 +8,6 @@
 #include "console/report.hpp"
 #include "derived/derived.hpp"
 #include "derived/slope.hpp"
-#include "props/constants.hpp"
 #include "props/props.hpp"
 #include "tables/limits.hpp"
 #include "tables/tabset.hpp"
@@ -28,16 +27,11 @@ constexpr float DPFRAC = 20.0f;
 // Pressure step of the trial state that measures a liquid isochore's slope,
 // psia: about DTCV along a water isochore away from the density maximum.
 constexpr float DPTRY = 1000.0f;
-// psia * ft3/lb to Btu/lb: 144 in2/ft2 over 778.16 ft-lbf/Btu.
-constexpr float IN2FT2 = units::IN2_PER_FT2, FTLBTU = units::FTLBF_PER_BTU;
 
 // Working storage of PRPSHV, one instance for the run.
 struct ShvWork {
   PropBuffer<3> BUF{};        // one row per evaluation point
-  std::array<float, 3> PP{};  // pressure given to each point
-  std::array<float, 3> TT{};  // temperature given to each point
-  std::array<float, 3> DD{};  // density given to each point
-  std::array<float, 3> CC{};  // saturation code given to each point
+  derived::Points PTS{};      // what is given to each point
   std::array<int, 3> ST{};    // SUBSW of each point's evaluation
   Mat<3, 2> A;                // temperatures and internal energies returned
   Mat<2, 2> Y;                // LGRNG1 result: Y(2,2) = dU/dT
@@ -67,7 +61,7 @@ bool look_up(int KSUB, float p, float t, float d, float s, float code) {
 // critical one) up to 1500 F or the isochore's top table pressure. False when
 // a bound could not be looked up.
 bool vapour_points(int KSUB, float P, float T, float D) {
-  ShvWork& w = SHV;
+  derived::Points& w = SHV.PTS;
   const Buffer buf = work();
   float lo = TLOW, hi = THIGH;
   bool satlo = false;
@@ -88,10 +82,10 @@ bool vapour_points(int KSUB, float P, float T, float D) {
     lo = buf.at(1, slot::T);
   }
   const derived::Spread sp = derived::spread(T, DTCV, lo, hi);
-  w.TT = {sp.a, sp.b, sp.c};
+  w.T = {sp.a, sp.b, sp.c};
   if (satlo && sp.a == lo) {  // saturated vapour at that temperature
-    w.DD[0] = NOTGIV;
-    w.CC[0] = 2.0f;
+    w.D[0] = NOTGIV;
+    w.C[0] = 2.0f;
   }
   return ok;
 }
@@ -100,7 +94,7 @@ bool vapour_points(int KSUB, float P, float T, float D) {
 // density D and up to the next-to-last table pressure. tlo: the saturation
 // temperature of the lowest table pressure.
 void liquid_points(int KSUB, float P, float T, float D, float tlo) {
-  ShvWork& w = SHV;
+  derived::Points& w = SHV.PTS;
   const Buffer buf = work();
   float h = P / DPFRAC;
   const float hi = std::max(LIMITS.PNEXT, P);
@@ -134,34 +128,10 @@ void liquid_points(int KSUB, float P, float T, float D, float tlo) {
     }
   }
   const derived::Spread sp = derived::spread(P, h, std::min(lo, P), hi);
-  w.PP = {sp.a, sp.b, sp.c};
+  w.P = {sp.a, sp.b, sp.c};
   if (satlo && sp.a == lo) {  // saturated liquid at that pressure
-    w.DD[0] = NOTGIV;
-    w.CC[0] = 1.0f;
-  }
-}
-
-// The three states on the isochore, into A: temperature and internal energy.
-void isochore_states(int KSUB) {
-  ShvWork& w = SHV;
-  const Buffer buf = work();
-  for (int j = 1; j <= 3; ++j) {
-    const auto i = static_cast<std::size_t>(j - 1);
-    for (int moves = 0;; ++moves) {
-      PRPINZ(w.BUF.data(), j, NROWS);
-      buf.at(j, slot::D) = w.DD[i];
-      buf.at(j, slot::T) = w.TT[i];
-      buf.at(j, slot::P) = w.PP[i];
-      buf.at(j, slot::C) = w.CC[i];
-      PRPRTY(KSUB, w.BUF.data(), j, NROWS, ISI);
-      w.ST[i] = STATUS.SUBSW;
-      // A refused end point moves halfway towards the middle one, as for Cp.
-      if (w.ST[i] == 1 || j == 2 || w.CC[i] != 0.0f || moves == derived::NMOVES) break;
-      if (w.TT[i] >= 0.0f) w.TT[i] = (w.TT[i] + w.TT[1]) / 2.0f;
-      else w.PP[i] = (w.PP[i] + w.PP[1]) / 2.0f;
-    }
-    w.A(j, 1) = buf.at(j, slot::T);
-    w.A(j, 2) = buf.at(j, slot::H) - (buf.at(j, slot::P) * IN2FT2) / (buf.at(j, slot::D) * FTLBTU);
+    w.D[0] = NOTGIV;
+    w.C[0] = 1.0f;
   }
 }
 
@@ -194,10 +164,10 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
     return;
   }
 
-  w.PP = {NOTGIV, NOTGIV, NOTGIV};
-  w.TT = {NOTGIV, NOTGIV, NOTGIV};
-  w.DD = {D, D, D};
-  w.CC = {0.0f, 0.0f, 0.0f};
+  w.PTS.P = {NOTGIV, NOTGIV, NOTGIV};
+  w.PTS.T = {NOTGIV, NOTGIV, NOTGIV};
+  w.PTS.D = {D, D, D};
+  w.PTS.C = {0.0f, 0.0f, 0.0f};
   if (S >= LIMITS.SFCRIT) {
     if (!vapour_points(KSUB, P, T, D)) {
       CV = CPSENT;
@@ -206,7 +176,7 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
   } else {
     liquid_points(KSUB, P, T, D, tlo);
   }
-  isochore_states(KSUB);
+  derived::evaluate_points(KSUB, buf, w.PTS, w.ST, w.A, derived::Energy::U, true);
 
   if (STATUS.DIAGSW != 0) derived::dump_points("Cv", T, buf, w.A, w.ST);
   const float x = derived::within(T, w.A(1, 1), w.A(2, 1), w.A(3, 1));

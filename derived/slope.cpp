@@ -5,6 +5,7 @@
 
 #include "console/report.hpp"
 #include "derived/derived.hpp"
+#include "props/constants.hpp"
 
 namespace derived {
 
@@ -28,6 +29,32 @@ float settle(float slope, const std::array<int, 3>& st) {
   // Written so that a NaN fails the test as well.
   if (!(slope > 0.0f && slope < 10000.0f)) return CPSENT;
   return slope;
+}
+
+void evaluate_points(int KSUB, const Buffer& buf, Points& pts, std::array<int, 3>& st, Mat<3, 2>& a,
+                     Energy energy, bool by_pressure) {
+  // Mechanical work in Btu/lb: psia * ft3/lb * in2/ft2 over ft-lbf/Btu.
+  constexpr float IN2FT2 = units::IN2_PER_FT2, FTLBTU = units::FTLBF_PER_BTU;
+  constexpr int ISI = 0;
+  for (int j = 1; j <= 3; ++j) {
+    const auto i = static_cast<std::size_t>(j - 1);
+    for (int moves = 0;; ++moves) {
+      PRPINZ(buf.data(), j, buf.rows());
+      buf.at(j, slot::D) = pts.D[i];
+      buf.at(j, slot::T) = pts.T[i];
+      buf.at(j, slot::P) = pts.P[i];
+      buf.at(j, slot::C) = pts.C[i];
+      PRPRTY(KSUB, buf.data(), j, buf.rows(), ISI);
+      st[i] = STATUS.SUBSW;
+      if (st[i] == 1 || j == 2 || pts.C[i] != 0.0f || moves == NMOVES) break;
+      if (!by_pressure || pts.T[i] >= 0.0f) pts.T[i] = (pts.T[i] + pts.T[1]) / 2.0f;
+      else pts.P[i] = (pts.P[i] + pts.P[1]) / 2.0f;
+    }
+    a(j, 1) = buf.at(j, slot::T);
+    a(j, 2) = energy == Energy::H
+                  ? buf.at(j, slot::H)
+                  : buf.at(j, slot::H) - (buf.at(j, slot::P) * IN2FT2) / (buf.at(j, slot::D) * FTLBTU);
+  }
 }
 
 float within(float x, float a1, float a2, float a3) {
