@@ -196,6 +196,21 @@ void keep_side(const Set& t, bool liquid, float P, int L, float xL) {
   for (int c = 1; c <= 5; ++c) C(G.NPT, c) = w(c);
 }
 
+// The saturation or division point that stands in where an isobar does not
+// reach the value: SATTAB rows first to first + rows - 1 looked up at xL in
+// column col, appended with the vapour columns of the row (`vapour`) or its
+// first five, and kept on its side of P.
+void stand_in(const Set& t, bool liquid, float P, int L, float xL, bool vapour, int first, int rows,
+              int col, const char* where) {
+  if (vapour) look(xL, G.Y.data(), 8, rows, t.SAT.from(first), col);
+  else look(xL, G.W.data(), 5, rows, t.SAT.from(first), col);
+  trace(where);
+  if (!ok()) return;
+  if (vapour) append_vapour();
+  else append_w();
+  keep_side(t, liquid, P, L, xL);
+}
+
 void diagnostics(float P, float xL) {
   if (G.STRACE == 0) return;
   const Grid C = ctbl();
@@ -253,26 +268,15 @@ bool collect_liquid(const Set& t, float P, int L, float xL) {
       // Above the critical pressure the division's density rises with
       // pressure: the isobars above the state fall short, and its point at the
       // given density closes the collection.
-      look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), sat::Df);
-      trace("In GRIDEV @ 1728.");
-      if (ok()) {
-        append_w();
-        keep_side(t, true, P, L, xL);
-      }
+      stand_in(t, true, P, L, xL, false, t.JCRIT, t.NSAT - t.JCRIT + 1, sat::Df, "In GRIDEV @ 1728.");
       break;
     }
     if (L == slot::D ? xL >= t.SAT(t.JCRIT, sat::Df) : xL <= t.SAT(t.JCRIT, liquid_col(L))) {
-      look(xL, G.W.data(), 5, t.JCRIT, t.SAT, liquid_col(L));
-      trace("In GRIDEV @ 1720.");
+      stand_in(t, true, P, L, xL, false, 1, t.JCRIT, liquid_col(L), "In GRIDEV @ 1720.");
     } else if (L == slot::D) {
       return false;
     } else {
-      look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), liquid_col(L));
-      trace("In GRIDEV @ 1728.");
-    }
-    if (ok()) {
-      append_w();
-      keep_side(t, true, P, L, xL);
+      stand_in(t, true, P, L, xL, false, t.JCRIT, t.NSAT - t.JCRIT + 1, liquid_col(L), "In GRIDEV @ 1728.");
     }
   }
   return true;
@@ -310,60 +314,30 @@ bool collect_vapour(const Set& t, float P, int L, float xL) {
       // state fall short: its point at the given density comes first, as the
       // saturated vapour does below the critical pressure.
       if (G.NPT > 0) continue;
-      look(xL, G.Y.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), sat::Dg);
-      trace("In GRIDEV @ 2390.");
-      if (ok()) {
-        append_vapour();
-        keep_side(t, false, P, L, xL);
-      }
+      stand_in(t, false, P, L, xL, true, t.JCRIT, t.NSAT - t.JCRIT + 1, sat::Dg, "In GRIDEV @ 2390.");
       continue;
     }
     if (J > t.JCRIT) {
-      look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), liquid_col(L));
-      trace("In GRIDEV @ 2390.");
-      if (ok()) {
-        append_w();
-        keep_side(t, false, P, L, xL);
-      }
+      stand_in(t, false, P, L, xL, false, t.JCRIT, t.NSAT - t.JCRIT + 1, liquid_col(L), "In GRIDEV @ 2390.");
       break;
     }
     // Above the pressure of the Hg maximum the saturated vapour with the
     // given H lies on the falling branch, the maximum's own isobar included.
     if (L == slot::H && (J > t.JHGMAX || (J == t.JHGMAX && P > t.SAT(J, sat::P)))) {
       if (G.NPT > 0) continue;
-      look(xL, G.Y.data(), 8, t.JCRIT - t.JHGMAX + 1, t.SAT.from(t.JHGMAX), sat::Hg);
-      trace("In GRIDEV @ 2310.");
-      if (ok()) {
-        append_vapour();
-        keep_side(t, false, P, L, xL);
-      }
+      stand_in(t, false, P, L, xL, true, t.JHGMAX, t.JCRIT - t.JHGMAX + 1, sat::Hg, "In GRIDEV @ 2310.");
       continue;
     }
     if (L == slot::H) {
-      look(xL, G.Y.data(), 8, t.JHGMAX, t.SAT, sat::Hg);
-      trace("In GRIDEV @ 2280.");
-      if (ok()) {
-        append_vapour();
-        keep_side(t, false, P, L, xL);
-      }
+      stand_in(t, false, P, L, xL, true, 1, t.JHGMAX, sat::Hg, "In GRIDEV @ 2280.");
       break;
     }
     if (L == slot::T) {
-      look(xL, G.Y.data(), 8, t.JCRIT, t.SAT, sat::T);
-      trace("In GRIDEV @ 2330.");
-      if (ok()) {
-        append_vapour();
-        keep_side(t, false, P, L, xL);
-      }
+      stand_in(t, false, P, L, xL, true, 1, t.JCRIT, sat::T, "In GRIDEV @ 2330.");
       break;
     }
     if (G.NPT > 0) continue;
-    look(xL, G.Y.data(), 8, t.JCRIT, t.SAT, vapour_col(L));
-    trace("In GRIDEV @ 2350.");
-    if (ok()) {
-      append_vapour();
-      keep_side(t, false, P, L, xL);
-    }
+    stand_in(t, false, P, L, xL, true, 1, t.JCRIT, vapour_col(L), "In GRIDEV @ 2350.");
   }
   return true;
 }
