@@ -356,6 +356,18 @@ State request() {
   return State::FIRST_ENTRY;
 }
 
+// A typed argument becomes its prompt's default; an acceptable one is taken
+// as argument k and the dialogue goes on to `next`, else it asks `again`.
+State take(const Argument& a, Argument& def, int k, State next, State again) {
+  def = a;
+  if (!acceptable(a)) {
+    reposition_rejected();
+    return again;
+  }
+  DLG.ARGS[static_cast<std::size_t>(k)] = a;
+  return next;
+}
+
 State first_entry() {
   Argument a = DLG.DEF1;
   const con::Rd rd = read_argument(a);
@@ -375,13 +387,7 @@ State first_entry() {
     reposition_rejected();
     return State::FIRST_ENTRY;
   }
-  DLG.DEF1 = a;
-  if (acceptable(a)) {
-    DLG.ARGS[0] = a;
-    return State::SECOND_PROMPT;
-  }
-  reposition_rejected();
-  return State::FIRST_ENTRY;
+  return take(a, DLG.DEF1, 0, State::SECOND_PROMPT, State::FIRST_ENTRY);
 }
 
 State second_entry() {
@@ -397,13 +403,7 @@ State second_entry() {
     if (DLG.NEMPTY > 2) DLG.KUNITS = 0;
     return State::TITLE;
   }
-  DLG.DEF2 = a;
-  if (acceptable(a)) {
-    DLG.ARGS[1] = a;
-    return State::EVALUATE;
-  }
-  reposition_rejected();
-  return State::SECOND_ENTRY;
+  return take(a, DLG.DEF2, 1, State::EVALUATE, State::SECOND_ENTRY);
 }
 
 State step(State state) {
