@@ -2,7 +2,6 @@
 // through three states on the state's isobar.
 #include <array>
 
-#include "console/report.hpp"
 #include "derived/derived.hpp"
 #include "derived/slope.hpp"
 #include "props/props.hpp"
@@ -96,7 +95,6 @@ bool isobar_points(int KSUB, float P, float T, float S) {
 }  // namespace
 
 void PRPSHP(const int& KSUB, float* PROPS, float& CP) {
-  static constexpr int LDA = 3, M = 2, NPTS = 3, K = 1, U = 0;
   ShpWork& w = SHP;
   const Buffer state(PROPS, 1);
   const float P = state.at(1, slot::P);
@@ -112,13 +110,5 @@ void PRPSHP(const int& KSUB, float* PROPS, float& CP) {
   }
   derived::evaluate_points(KSUB, work(), w.PTS, w.ST, w.A, derived::Energy::H, false);
 
-  if (STATUS.DIAGSW != 0) derived::dump_points("Cp", T, work(), w.A, w.ST);
-  const float x = derived::within(T, w.A(1, 1), w.A(2, 1), w.A(3, 1));
-  LGRNG1(x, w.Y.data(), LDA, M, NPTS, w.A.data(), K, U);
-  if (STATUS.DIAGSW != 0) {
-    derived::dump_result("Cp", w.Y);
-    report::pause("0004");
-  }
-
-  CP = derived::settle(w.Y(2, 2), w.ST);
+  CP = derived::fitted_slope("Cp", T, work(), w.A, w.Y, w.ST);
 }

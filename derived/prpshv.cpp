@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "console/report.hpp"
 #include "derived/derived.hpp"
 #include "derived/slope.hpp"
 #include "props/props.hpp"
@@ -138,7 +137,6 @@ void liquid_points(int KSUB, float P, float T, float D, float tlo) {
 }  // namespace
 
 void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
-  static constexpr int LDA = 3, M = 2, NPTS = 3, K = 1, U = 0;
   ShvWork& w = SHV;
   const Buffer state(PROPS, 1);
   const Buffer buf = work();
@@ -178,13 +176,5 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
   }
   derived::evaluate_points(KSUB, buf, w.PTS, w.ST, w.A, derived::Energy::U, true);
 
-  if (STATUS.DIAGSW != 0) derived::dump_points("Cv", T, buf, w.A, w.ST);
-  const float x = derived::within(T, w.A(1, 1), w.A(2, 1), w.A(3, 1));
-  LGRNG1(x, w.Y.data(), LDA, M, NPTS, w.A.data(), K, U);
-  if (STATUS.DIAGSW != 0) {
-    derived::dump_result("Cv", w.Y);
-    report::pause("0004");
-  }
-
-  CV = derived::settle(w.Y(2, 2), w.ST);
+  CV = derived::fitted_slope("Cv", T, buf, w.A, w.Y, w.ST);
 }

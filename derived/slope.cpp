@@ -6,6 +6,7 @@
 #include "console/report.hpp"
 #include "derived/derived.hpp"
 #include "props/constants.hpp"
+#include "tables/tabset.hpp"
 
 namespace derived {
 
@@ -55,6 +56,19 @@ void evaluate_points(int KSUB, const Buffer& buf, Points& pts, std::array<int, 3
                   ? buf.at(j, slot::H)
                   : buf.at(j, slot::H) - (buf.at(j, slot::P) * IN2FT2) / (buf.at(j, slot::D) * FTLBTU);
   }
+}
+
+float fitted_slope(const char* label, float T, const Buffer& buf, Mat<3, 2>& a, Mat<2, 2>& y,
+                   const std::array<int, 3>& st) {
+  static constexpr int LDA = 3, M = 2, NPTS = 3, K = 1, U = 0;
+  if (STATUS.DIAGSW != 0) dump_points(label, T, buf, a, st);
+  const float x = within(T, a(1, 1), a(2, 1), a(3, 1));
+  LGRNG1(x, y.data(), LDA, M, NPTS, a.data(), K, U);
+  if (STATUS.DIAGSW != 0) {
+    dump_result(label, y);
+    report::pause("0004");
+  }
+  return settle(y(2, 2), st);
 }
 
 float within(float x, float a1, float a2, float a3) {

@@ -69,6 +69,12 @@ enum class Energy { H, U };
 void evaluate_points(int KSUB, const Buffer& buf, Points& pts, std::array<int, 3>& st, Mat<3, 2>& a,
                      Energy energy, bool by_pressure);
 
+// The slope at T of the parabola through the evaluated points (A), with the
+// diagnostic blocks and their pause when STATUS.DIAGSW is set; Y receives the
+// interpolation. The specific heat, or the sentinel (settle).
+float fitted_slope(const char* label, float T, const Buffer& buf, Mat<3, 2>& a, Mat<2, 2>& y,
+                   const std::array<int, 3>& st);
+
 // First diagnostic block: the state's temperature, the three evaluated rows and
 // the fitted table with the status of each point. LABEL is "Cp" or "Cv".
 void dump_points(const char* label, float t, const Buffer& buf, const Mat<3, 2>& a,
