@@ -56,11 +56,18 @@ void trace(const char* where) {
   if (G.STRACE != 0) report::pause(where);
 }
 
+// What a look-up found: whether it succeeded, and the rows it used (as LGRNG
+// reports them on return).
+struct Found {
+  bool ok;
+  int E, L, LU, H;
+};
+
 // One look-up: columns 1 to M of the window A (first row passed) at x in column K.
-void look(float x, float* into, int M, int NPTS, const Table& A, int K) {
+Found look(float x, float* into, int M, int NPTS, const Table& A, int K) {
   LGRNG(x, into, A.ld(), M, NPTS, A.data(), K, G.ITRACE);
+  return {STATUS.SUBSW == 1, STATUS.E, STATUS.L, STATUS.LU, STATUS.H};
 }
-bool ok() { return STATUS.SUBSW == 1; }
 
 // Never full: one point per isobar of a 4-row window.
 void append(float p, float t, float d, float h, float s) { append_point(ctbl(), G.NPT, 5, p, t, d, h, s); }
@@ -103,12 +110,10 @@ bool liquid_density(const Set& t, int J, float xL, float* into, bool warm) {
     const bool rises = db > da;
     for (int it = 0; it < 40 && hi - lo > 1e-4f; ++it) {
       const float mid = 0.5f * (lo + hi);
-      look(mid, into, 4, 3, rows, iso::T);
-      if (!ok()) return false;
+      if (!look(mid, into, 4, 3, rows, iso::T).ok) return false;
       ((into[iso::D - 1] < xL) == rises ? lo : hi) = mid;
     }
-    look(0.5f * (lo + hi), into, 4, 3, rows, iso::T);
-    if (!ok()) return false;
+    if (!look(0.5f * (lo + hi), into, 4, 3, rows, iso::T).ok) return false;
     into[iso::D - 1] = xL;
     return true;
   }
@@ -123,11 +128,11 @@ bool liquid_density(const Set& t, int J, float xL, float* into, bool warm) {
 bool liquid_along(const Set& t, int J, int L, float xL, float* into, const char* where) {
   const int r0 = t.BEG(J);
   if (L == slot::D && two_states(t, J, xL)) return liquid_density(t, J, xL, into, G.WARM);
-  look(xL, into, 4, t.VAP(J) - r0, t.ISO.from(r0), iso_col(L));
+  const Found f = look(xL, into, 4, t.VAP(J) - r0, t.ISO.from(r0), iso_col(L));
   trace(where);
-  if (L != slot::D) return ok();
-  if (ok() && into[iso::T - 1] >= t.ISO(r0, iso::T)) {
-    const int u = r0 + STATUS.LU - 1;
+  if (L != slot::D) return f.ok;
+  if (f.ok && into[iso::T - 1] >= t.ISO(r0, iso::T)) {
+    const int u = r0 + f.LU - 1;
     if (!(t.ISO(r0 + 1, iso::D) > t.ISO(r0, iso::D)) || u > r0 + 3) return true;
     if (into[iso::T - 1] >= t.ISO(u, iso::T) && into[iso::T - 1] <= t.ISO(u + 2, iso::T)) return true;
   }
@@ -146,9 +151,9 @@ bool end_point(const Set& t, bool hot, int L, float xL) {
     Er(n, slot::P) = t.SAT(J, sat::P);
     for (int s = slot::T; s <= slot::S; ++s) Er(n, s) = t.ISO(row, iso_col(s));
   }
-  look(xL, G.W.data(), 5, n, Table(G.ETBL.data(), 4), L);
+  const bool found = look(xL, G.W.data(), 5, n, Table(G.ETBL.data(), 4), L).ok;
   trace(hot ? "In GRIDEV @ 2260." : "In GRIDEV @ 1710.");
-  return ok();
+  return found;
 }
 
 
@@ -169,9 +174,10 @@ void close_at_end(const Set& t, bool hot, float P, int L, float xL) {
 // pressure), on the given side, carrying the given value xL of slot L, into W.
 bool line_point(const Set& t, bool liquid, float P, int L, float xL) {
   std::array<float, 16> Z{};
-  if (P >= t.SAT(t.JCRIT, sat::P)) look(P, Z.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), sat::P);
-  else look(P, Z.data(), 8, t.JCRIT, t.SAT, sat::P);
-  if (!ok()) return false;
+  const bool found = P >= t.SAT(t.JCRIT, sat::P)
+                         ? look(P, Z.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), sat::P).ok
+                         : look(P, Z.data(), 8, t.JCRIT, t.SAT, sat::P).ok;
+  if (!found) return false;
   w(slot::P) = P;
   w(slot::T) = Z[sat::T - 1];
   for (int s = slot::D; s <= slot::S; ++s)
@@ -202,10 +208,10 @@ void keep_side(const Set& t, bool liquid, float P, int L, float xL) {
 // first five, and kept on its side of P.
 void stand_in(const Set& t, bool liquid, float P, int L, float xL, bool vapour, int first, int rows,
               int col, const char* where) {
-  if (vapour) look(xL, G.Y.data(), 8, rows, t.SAT.from(first), col);
-  else look(xL, G.W.data(), 5, rows, t.SAT.from(first), col);
+  const bool found = vapour ? look(xL, G.Y.data(), 8, rows, t.SAT.from(first), col).ok
+                            : look(xL, G.W.data(), 5, rows, t.SAT.from(first), col).ok;
   trace(where);
-  if (!ok()) return;
+  if (!found) return;
   if (vapour) append_vapour();
   else append_w();
   keep_side(t, liquid, P, L, xL);
@@ -300,9 +306,9 @@ bool collect_vapour(const Set& t, float P, int L, float xL) {
         }
         break;
       }
-      look(xL, G.W.data() + 1, 4, t.BEG(J + 1) - t.VAP(J), t.ISO.from(t.VAP(J)), iso_col(L));
+      const bool found = look(xL, G.W.data() + 1, 4, t.BEG(J + 1) - t.VAP(J), t.ISO.from(t.VAP(J)), iso_col(L)).ok;
       trace("In GRIDEV @ 2240.");
-      if (ok()) {
+      if (found) {
         w(slot::P) = t.SAT(J, sat::P);
         append_w();
         continue;
@@ -360,12 +366,12 @@ bool warm_twin(const Set& t, int j0, int j1, float xL) {
 }
 
 // Isobar interpolation at pressure P for slot L = xL on one side, with the
-// rows E, L, H that the last saturation or continuation look-up published.
-// On success Y(1) to Y(5) hold the state.
-bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
-  const int JE = STATUS.E;
-  G.JL = STATUS.L;
-  G.JH = STATUS.H;
+// rows E, L, H of the saturation or continuation look-up at P (rows of the
+// whole SATTAB). On success Y(1) to Y(5) hold the state.
+bool isobar(const Set& t, const Found& at, bool liquid, float P, int L, float xL) {
+  const int JE = at.E;
+  G.JL = at.L;
+  G.JH = at.H;
   // The rows come from a look-up over the saturation or continuation rows;
   // anything else (a table whose columns do not rise) is refused.
   if (JE < 0 || JE > t.NSAT || G.JL < 1 || G.JH > t.NSAT || G.JH - G.JL < 1 || G.JH - G.JL > 3)
@@ -379,10 +385,10 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
       y(slot::P) = P;
       return found;
     }
-    look(xL, G.Y.data() + 1, 4, t.BEG(JE + 1) - t.VAP(JE), t.ISO.from(t.VAP(JE)), iso_col(L));
+    const bool found = look(xL, G.Y.data() + 1, 4, t.BEG(JE + 1) - t.VAP(JE), t.ISO.from(t.VAP(JE)), iso_col(L)).ok;
     trace("In GRIDEV @ 3060.");
     y(slot::P) = P;
-    return ok();
+    return found;
   }
 
   // The saturation look-up sees rows 1 to JCRIT only and the continuation
@@ -432,9 +438,9 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
     for (int s = slot::T; s <= slot::S; ++s) y(s) = C(a, s) + f * (C(b, s) - C(a, s));
     y(slot::P) = P;
   } else {
-    look(P, G.Y.data(), 5, G.ROWS, Table(G.CTBL.data(), 5).from(G.ROW1), slot::P);
+    const bool found = look(P, G.Y.data(), 5, G.ROWS, Table(G.CTBL.data(), 5).from(G.ROW1), slot::P).ok;
     trace("In GRIDEV @ 7200.");
-    if (!ok()) return false;
+    if (!found) return false;
   }
   // Never a temperature beyond the ends of the isobars the points came from
   float tlo = t.ISO(t.BEG(G.JL), iso::T), thi = t.ISO(t.BEG(G.JL + 1) - 1, iso::T);
@@ -495,12 +501,10 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
     for (int it = 0; it < 40; ++it) {
       const float pm = 0.5f * (plo + phi);
       if (pm <= plo || pm >= phi) break;
-      look(pm, G.Y.data(), 8, t.JCRIT, t.SAT, sat::P);
-      if (!ok()) return false;
+      if (!look(pm, G.Y.data(), 8, t.JCRIT, t.SAT, sat::P).ok) return false;
       ((g(G.Y.data()) < 0.0f) == rising ? plo : phi) = pm;
     }
-    look(0.5f * (plo + phi), G.Y.data(), 8, t.JCRIT, t.SAT, sat::P);
-    if (!ok()) return false;
+    if (!look(0.5f * (plo + phi), G.Y.data(), 8, t.JCRIT, t.SAT, sat::P).ok) return false;
     x = quality(G.Y.data(), a, xa);
     if (x >= 0.0f && x <= 1.0f) return true;
     glo = ghi;
@@ -611,12 +615,13 @@ struct Evaluation {
     return done(false);
   }
 
-  // Single phase on the liquid or the vapour side of the line.
-  int side(bool liquid) const {
+  // Single phase on the liquid or the vapour side of the line, with the
+  // rows of the look-up at the first given value.
+  int side(bool liquid, const Found& at) const {
     if (liquid ? CASE == 5 : CASE == 1) return NO_STATE;
     G.XM = liquid ? 1.0f : 0.0f;
     if (F == slot::T) return handover();
-    if (!isobar(t, liquid, xF, L, xL)) return NO_STATE;
+    if (!isobar(t, at, liquid, xF, L, xL)) return NO_STATE;
     return done(false);
   }
 
@@ -655,15 +660,15 @@ struct Evaluation {
   }
 
   // Second value a density, against the saturation row in Y.
-  int by_density() const {
+  int by_density(const Found& at) const {
     const float Df = y(sat::Df), Dg = y(sat::Dg);
     if (xL == Df) {
       if (CASE == 5) return NO_STATE;
       G.XM = 1.0f;
       return done(false);
     }
-    if (xL > Df) return side(true);
-    if (xL < Dg) return side(false);
+    if (xL > Df) return side(true, at);
+    if (xL < Dg) return side(false, at);
     if (xL == Dg) {
       if (CASE == 1) return NO_STATE;
       G.XM = 0.0f;
@@ -677,13 +682,13 @@ struct Evaluation {
   // P or T below the critical point: the saturation row, then the side of the
   // line the second value lies on.
   int saturation() const {
-    look(xF, G.Y.data(), 8, t.JCRIT, t.SAT, liquid_col(F));
+    const Found at = look(xF, G.Y.data(), 8, t.JCRIT, t.SAT, liquid_col(F));
     trace("In GRIDEV @ 1200.");
     if (CASE == 2) return done(false);
     if (CASE == 4) return done(true);
     if (CASE == 3) return mixing();
-    if (L == slot::D) return by_density();
-    if (xL < y(L)) return side(true);
+    if (L == slot::D) return by_density(at);
+    if (xL < y(L)) return side(true, at);
     if (xL == y(L)) {
       if (L == slot::T) {
         // P with its saturation temperature leaves the point on the line open.
@@ -695,13 +700,13 @@ struct Evaluation {
       G.XM = 1.0f;
       return done(false);
     }
-    if (L == slot::T) return side(false);
+    if (L == slot::T) return side(false, at);
     if (xL == y(vapour_col(L))) {
       if (CASE == 1) return NO_STATE;
       G.XM = 0.0f;
       return done(true);
     }
-    if (xL > y(vapour_col(L))) return side(false);
+    if (xL > y(vapour_col(L))) return side(false, at);
     if (CASE == 5 || CASE == 1) return NO_STATE;
     G.WMIX = xL;
     return mixing();
@@ -711,16 +716,19 @@ struct Evaluation {
   int continuation() const {
     if (G.NGIV == 1) return NO_STATE;
     if (xF > t.SAT(t.NSAT, liquid_col(F))) return F == slot::P ? NO_STATE : handover();
-    look(xF, G.Y.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), liquid_col(F));
+    Found at = look(xF, G.Y.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), liquid_col(F));
     trace("In GRIDEV @ 1040.");
-    // Rows of the whole SATTAB from here on.
-    STATUS.L += t.JCRIT - 1;
-    STATUS.H += t.JCRIT - 1;
-    if (STATUS.E != 0) STATUS.E += t.JCRIT - 1;
+    // Rows of the whole SATTAB from here on, also as published.
+    at.L += t.JCRIT - 1;
+    at.H += t.JCRIT - 1;
+    if (at.E != 0) at.E += t.JCRIT - 1;
+    STATUS.L = at.L;
+    STATUS.H = at.H;
+    STATUS.E = at.E;
     const bool liquid = L == slot::D ? xL > y(sat::Df) : xL < y(L);
     const bool vapour = L == slot::D ? xL < y(sat::Df) : xL > y(L);
-    if (liquid) return side(true);
-    if (vapour) return side(false);
+    if (liquid) return side(true, at);
+    if (vapour) return side(false, at);
     if (CASE == 0) G.XM = 1.0f;
     return done(false);
   }
