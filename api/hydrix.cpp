@@ -8,8 +8,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/report.hpp"
 #include "derived/derived.hpp"
-#include "dialogue/console.hpp"
+#include "props/constants.hpp"
 #include "props/props.hpp"
 #include "props/units.hpp"
 #include "tables/datadir.hpp"
@@ -23,43 +24,33 @@ namespace hydrix {
 namespace {
 
 // Library constants: in2 per ft2, ft-lbf per Btu, the Fahrenheit offset.
-constexpr float IN2FT2 = 144.0f;
-constexpr float FTLBTU = 778.16f;
+constexpr float IN2FT2 = units::IN2_PER_FT2;
+constexpr float FTLBTU = units::FTLBF_PER_BTU;
 constexpr float TOFFS = 32.0f;
 
 std::mutex LOCK;
 MessageHandler HANDLER;
-std::string PENDING;  // console output of the call in progress
-int UNITS_CODE = 0;   // units code last handed to PRPCNV by this interface
+report::Record PENDING;  // messages and pauses of the call in progress
+int UNITS_CODE = 0;      // units code last handed to PRPCNV by this interface
 
-// The console's ends while the interface runs: output is collected for the
-// message handler, a pause reads no input and runs no command.
-void collect(int, const char* p, std::size_t n) { PENDING.append(p, n); }
-int no_input() { return -1; }
-void no_command(const char*) {}
-
-void capture_console() {
-  con::Hooks h;
-  h.getbyte = no_input;
-  h.put = collect;
-  h.run = no_command;
-  con::set_hooks(h);
-}
+// The library's reports while the interface runs are recorded for the
+// message handler: nothing is written, a pause waits for nothing.
+void capture_reports() { report::record(&PENDING); }
 
 // Hands the collected output to the handler, one line at a time.
 void deliver() {
-  if (PENDING.empty()) return;
+  if (PENDING.text.empty()) return;
   std::string line;
   auto flush = [&] {
     if (!line.empty() && HANDLER) HANDLER(line);
     line.clear();
   };
-  for (const char c : PENDING) {
+  for (const char c : PENDING.text) {
     if (c == '\n') flush();
     else if (c != '\r' && c != '\0') line += c;
   }
   flush();
-  PENDING.clear();
+  PENDING.text.clear();
 }
 
 int slot_of(char c) {
@@ -155,7 +146,7 @@ Result evaluate(const Pair& pr, const Settings& st) {
 template <class F>
 void locked(const Settings& st, F&& f) {
   const std::lock_guard<std::mutex> guard(LOCK);
-  capture_console();
+  capture_reports();
   set_units(st);
   f();
   deliver();
@@ -189,7 +180,7 @@ void states(std::span<const Pair> pairs, std::span<Result> results, const Settin
   locked(settings, [&] {
     for (std::size_t i = 0; i < pairs.size(); ++i) {
       results[i] = evaluate(pairs[i], settings);
-      if (PENDING.size() > 4096) deliver();
+      if (PENDING.text.size() > 4096) deliver();
     }
   });
 }
@@ -201,7 +192,7 @@ void states(char first_letter, std::span<const float> first, char second_letter,
   locked(settings, [&] {
     for (std::size_t i = 0; i < first.size(); ++i) {
       results[i] = evaluate(Pair{{first_letter, first[i]}, {second_letter, second[i]}}, settings);
-      if (PENDING.size() > 4096) deliver();
+      if (PENDING.text.size() > 4096) deliver();
     }
   });
 }

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bench/reference.hpp"
+#include "console/console.hpp"
 #include "derived/derived.hpp"
-#include "dialogue/console.hpp"
 #include "dialogue/hydrix.hpp"
 #include "props/props.hpp"
 #include "tables/integrity.hpp"

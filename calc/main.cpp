@@ -14,6 +14,7 @@
 
 #include "calc/calc.hpp"
 #include "hydrix/hydrix.hpp"
+#include "props/constants.hpp"
 
 namespace {
 
@@ -114,18 +115,19 @@ Format format_arg(std::string_view s) {
 int slot_of(char letter) { return letter == 'V' ? 'D' : letter; }
 
 // The table range of a given P or T in the input units, when the value lies outside it.
+constexpr float C_SPAN = static_cast<float>(units::R_PER_K);  // F per C
 std::string outside_range(char letter, float value, hydrix::Substance sub, hydrix::Units in) {
   const hydrix::Range r = hydrix::range(sub);
   const bool si = in == hydrix::Units::si;
   float lo = 0, hi = 0;
   const char* unit = "";
   if (letter == 'P') {
-    lo = si ? r.pmin * 6.8947573f : r.pmin;
-    hi = si ? r.pmax * 6.8947573f : r.pmax;
+    lo = si ? r.pmin * units::KPA_PER_PSI : r.pmin;
+    hi = si ? r.pmax * units::KPA_PER_PSI : r.pmax;
     unit = si ? "kPa" : "psia";
   } else if (letter == 'T') {
-    lo = si ? (r.tmin - 32.0f) / 1.8f : r.tmin;
-    hi = si ? (r.tmax - 32.0f) / 1.8f : r.tmax;
+    lo = si ? (r.tmin - units::F_OFFSET) / C_SPAN : r.tmin;
+    hi = si ? (r.tmax - units::F_OFFSET) / C_SPAN : r.tmax;
     unit = si ? "C" : "F";
   } else {
     return {};

@@ -4,7 +4,6 @@
 
 #include "derived/derived.hpp"
 #include "derived/slope.hpp"
-#include "dialogue/console.hpp"
 #include "props/props.hpp"
 #include "tables/limits.hpp"
 #include "tables/tabset.hpp"
@@ -19,23 +18,85 @@ namespace {
 // Working storage of PRPSHP, one instance for the run.
 struct ShpWork {
   PropBuffer<3> BUF{};              // one row per evaluation point
-  std::array<float, 3> PP{};        // pressure given to each point
-  std::array<float, 3> TT{};        // temperature given to each point
-  std::array<float, 3> CC{};        // saturation code given to each point
+  derived::Points PTS{};            // what is given to each point
   std::array<int, 3> ST{};          // SUBSW of each point's evaluation
   Mat<3, 2> A;                      // temperatures and enthalpies returned
   Mat<2, 2> Y;                      // LGRNG1 result: Y(2,2) = dH/dT
 };
 ShpWork SHP;
 
+constexpr int NROWS = 3, ISI = 0;
+Buffer work() { return Buffer(SHP.BUF.data(), NROWS); }
+
+// The saturated state (code 1 or 2), or the state of the given entropy, at
+// pressure P, looked up in row 1 of the work buffer: its temperature, and
+// whether it was found.
+float look_up(int KSUB, float P, float code, float entropy, bool& ok) {
+  constexpr int ROW1 = 1;
+  const Buffer buf = work();
+  PRPINZ(SHP.BUF.data(), ROW1, NROWS);
+  buf.at(1, slot::P) = P;
+  if (code != 0.0f) buf.at(1, slot::C) = code;
+  if (entropy >= 0.0f) buf.at(1, slot::S) = entropy;
+  PRPRTY(KSUB, SHP.BUF.data(), ROW1, NROWS, ISI);
+  ok = STATUS.SUBSW == 1;
+  return buf.at(1, slot::T);
+}
+
+// The three points on the isobar P around T, into PTS. The
+// saturation line (or, above the critical pressure, the critical isentrope
+// that divides the continuation) bounds them on one side, the table's
+// temperature range on the other. False when that boundary is not found.
+bool isobar_points(int KSUB, float P, float T, float S) {
+  derived::Points& w = SHP.PTS;
+  float lo = TLOW, hi = THIGH;
+  bool satlo = false, sathi = false, hiatt = false;
+  bool ok = true;
+  if (S >= LIMITS.SFCRIT) {
+    // Near the top of the table the saturation line is far away.
+    if (T + DTCP <= THIGH) {
+      if (P < LIMITS.PCTAB) {
+        lo = look_up(KSUB, P, 2.0f, -1.0f, ok);
+        satlo = true;
+      } else {
+        lo = look_up(KSUB, P, 0.0f, LIMITS.SFCRIT, ok);
+      }
+    }
+  } else if (P < LIMITS.PCTAB) {
+    const float tsat = look_up(KSUB, P, 1.0f, -1.0f, ok);
+    // A saturated liquid may come a few bits above the saturation temperature
+    // at P: its own temperature is then the end point.
+    hiatt = T >= tsat;
+    hi = hiatt ? T : tsat;
+    sathi = true;
+  } else {
+    const float tb = look_up(KSUB, P, 0.0f, LIMITS.SFCRIT, ok);
+    hi = T >= tb ? T : tb;
+  }
+  if (!ok) return false;
+
+  const derived::Spread sp = derived::spread(T, DTCP, lo, hi);
+  w.P = {P, P, P};
+  w.T = {sp.a, sp.b, sp.c};
+  w.D = {NOTGIV, NOTGIV, NOTGIV};
+  w.C = {0.0f, 0.0f, 0.0f};
+  if (satlo && sp.a == lo) {  // saturated vapour at P
+    w.T[0] = NOTGIV;
+    w.C[0] = 2.0f;
+  }
+  if (sathi && sp.c == hi) {  // saturated liquid at P, or at the state's T
+    if (hiatt) w.P[2] = NOTGIV;
+    else w.T[2] = NOTGIV;
+    w.C[2] = 1.0f;
+  }
+  return true;
+}
+
 }  // namespace
 
 void PRPSHP(const int& KSUB, float* PROPS, float& CP) {
-  static constexpr int NROWS = 3, ISI = 0, ROW1 = 1;
-  static constexpr int LDA = 3, M = 2, NPTS = 3, K = 1, U = 0;
   ShpWork& w = SHP;
   const Buffer state(PROPS, 1);
-  const Buffer buf(w.BUF.data(), NROWS);
   const float P = state.at(1, slot::P);
   const float T = state.at(1, slot::T);
   const float S = state.at(1, slot::S);
@@ -43,94 +104,11 @@ void PRPSHP(const int& KSUB, float* PROPS, float& CP) {
 
   // A mixture has no finite Cp, and neither has the critical isobar, on which
   // the tables jump from the saturation line to the continuation above it.
-  if ((MF > 0.0f && MF < 1.0f) || P == LIMITS.PCTAB) {
+  if ((MF > 0.0f && MF < 1.0f) || P == LIMITS.PCTAB || !isobar_points(KSUB, P, T, S)) {
     CP = CPSENT;
     return;
   }
+  derived::evaluate_points(KSUB, work(), w.PTS, w.ST, w.A, derived::Energy::H, false);
 
-  // Boundaries of the interval in which the three points may lie. The
-  // saturation line (or, above the critical pressure, the critical isentrope
-  // that divides the continuation) is the one side; the table's temperature
-  // range the other.
-  float lo = TLOW, hi = THIGH;
-  bool satlo = false, sathi = false, hiatt = false;
-  const bool vapour = S >= LIMITS.SFCRIT;
-  bool ok = true;
-  auto look_up = [&](float code, float entropy) {
-    PRPINZ(w.BUF.data(), ROW1, NROWS);
-    buf.at(1, slot::P) = P;
-    if (code != 0.0f) buf.at(1, slot::C) = code;
-    if (entropy >= 0.0f) buf.at(1, slot::S) = entropy;
-    PRPRTY(KSUB, w.BUF.data(), ROW1, NROWS, ISI);
-    ok = STATUS.SUBSW == 1;
-    return buf.at(1, slot::T);
-  };
-  if (vapour) {
-    // Near the top of the table the saturation line is far away.
-    if (T + DTCP <= THIGH) {
-      if (P < LIMITS.PCTAB) {
-        lo = look_up(2.0f, -1.0f);
-        satlo = true;
-      } else {
-        lo = look_up(0.0f, LIMITS.SFCRIT);
-      }
-    }
-  } else if (P < LIMITS.PCTAB) {
-    const float tsat = look_up(1.0f, -1.0f);
-    // A saturated liquid may come a few bits above the saturation temperature
-    // at P: its own temperature is then the end point.
-    hiatt = T >= tsat;
-    hi = hiatt ? T : tsat;
-    sathi = true;
-  } else {
-    const float tb = look_up(0.0f, LIMITS.SFCRIT);
-    hi = T >= tb ? T : tb;
-  }
-  if (!ok) {  // the boundary itself could not be found
-    CP = CPSENT;
-    return;
-  }
-
-  const derived::Spread sp = derived::spread(T, DTCP, lo, hi);
-  w.PP = {P, P, P};
-  w.TT = {sp.a, sp.b, sp.c};
-  w.CC = {0.0f, 0.0f, 0.0f};
-  if (satlo && sp.a == lo) {  // saturated vapour at P
-    w.TT[0] = NOTGIV;
-    w.CC[0] = 2.0f;
-  }
-  if (sathi && sp.c == hi) {  // saturated liquid at P, or at the state's T
-    if (hiatt) w.PP[2] = NOTGIV;
-    else w.TT[2] = NOTGIV;
-    w.CC[2] = 1.0f;
-  }
-
-  for (int j = 1; j <= 3; ++j) {
-    const auto i = static_cast<std::size_t>(j - 1);
-    for (int moves = 0;; ++moves) {
-      PRPINZ(w.BUF.data(), j, NROWS);
-      buf.at(j, slot::P) = w.PP[i];
-      buf.at(j, slot::T) = w.TT[i];
-      buf.at(j, slot::C) = w.CC[i];
-      PRPRTY(KSUB, w.BUF.data(), j, NROWS, ISI);
-      w.ST[i] = STATUS.SUBSW;
-      // An end point that the tables refuse (on a boundary they resolve only
-      // to their own rounding, or just beyond it) moves halfway towards the
-      // middle one, so that the slope is taken one-sided rather than lost.
-      if (w.ST[i] == 1 || j == 2 || w.CC[i] != 0.0f || moves == derived::NMOVES) break;
-      w.TT[i] = (w.TT[i] + w.TT[1]) / 2.0f;
-    }
-    w.A(j, 1) = buf.at(j, slot::T);
-    w.A(j, 2) = buf.at(j, slot::H);
-  }
-
-  if (STATUS.DIAGSW != 0) derived::dump_points("Cp", T, buf, w.A, w.ST);
-  const float x = derived::within(T, w.A(1, 1), w.A(2, 1), w.A(3, 1));
-  LGRNG1(x, w.Y.data(), LDA, M, NPTS, w.A.data(), K, U);
-  if (STATUS.DIAGSW != 0) {
-    derived::dump_result("Cp", w.Y);
-    con::pause("0004");
-  }
-
-  CP = derived::settle(w.Y(2, 2), w.ST);
+  CP = derived::fitted_slope("Cp", T, work(), w.A, w.Y, w.ST);
 }

@@ -7,7 +7,6 @@
 
 #include "derived/derived.hpp"
 #include "derived/slope.hpp"
-#include "dialogue/console.hpp"
 #include "props/props.hpp"
 #include "tables/limits.hpp"
 #include "tables/tabset.hpp"
@@ -27,30 +26,120 @@ constexpr float DPFRAC = 20.0f;
 // Pressure step of the trial state that measures a liquid isochore's slope,
 // psia: about DTCV along a water isochore away from the density maximum.
 constexpr float DPTRY = 1000.0f;
-// psia * ft3/lb to Btu/lb: 144 in2/ft2 over 778.16 ft-lbf/Btu.
-constexpr float IN2FT2 = 144.0f, FTLBTU = 778.16f;
 
 // Working storage of PRPSHV, one instance for the run.
 struct ShvWork {
   PropBuffer<3> BUF{};        // one row per evaluation point
-  std::array<float, 3> PP{};  // pressure given to each point
-  std::array<float, 3> TT{};  // temperature given to each point
-  std::array<float, 3> DD{};  // density given to each point
-  std::array<float, 3> CC{};  // saturation code given to each point
+  derived::Points PTS{};      // what is given to each point
   std::array<int, 3> ST{};    // SUBSW of each point's evaluation
   Mat<3, 2> A;                // temperatures and internal energies returned
   Mat<2, 2> Y;                // LGRNG1 result: Y(2,2) = dU/dT
 };
 ShvWork SHV;
 
+constexpr int NROWS = 3, ISI = 0;
+Buffer work() { return Buffer(SHV.BUF.data(), NROWS); }
+
+// One state looked up in row 1 of the work buffer: the given slots, the rest
+// left not given. True when the state was found.
+bool look_up(int KSUB, float p, float t, float d, float s, float code) {
+  constexpr int ROW1 = 1;
+  const Buffer buf = work();
+  PRPINZ(SHV.BUF.data(), ROW1, NROWS);
+  if (p >= 0.0f) buf.at(1, slot::P) = p;
+  if (t >= 0.0f) buf.at(1, slot::T) = t;
+  if (d >= 0.0f) buf.at(1, slot::D) = d;
+  if (s >= 0.0f) buf.at(1, slot::S) = s;
+  buf.at(1, slot::C) = code;
+  PRPRTY(KSUB, SHV.BUF.data(), ROW1, NROWS, ISI);
+  return STATUS.SUBSW == 1;
+}
+
+// Vapour: temperatures along the isochore, from the saturated vapour of
+// density D (or the critical isentrope, for isochores denser than the
+// critical one) up to 1500 F or the isochore's top table pressure. False when
+// a bound could not be looked up.
+bool vapour_points(int KSUB, float P, float T, float D) {
+  derived::Points& w = SHV.PTS;
+  const Buffer buf = work();
+  float lo = TLOW, hi = THIGH;
+  bool satlo = false;
+  bool ok = look_up(KSUB, LIMITS.PNEXT, THIGH, NOTGIV, NOTGIV, 0.0f);
+  const float dx = buf.at(1, slot::D);
+  if (ok && D > dx) {
+    ok = look_up(KSUB, LIMITS.PNEXT, NOTGIV, D, NOTGIV, 0.0f) && ok;
+    // A state above that pressure is itself the end point.
+    hi = std::max(buf.at(1, slot::T), T);
+  }
+  if (D > dx || T + DTCV <= THIGH) {
+    if (D <= LIMITS.DGCRIT) {
+      ok = look_up(KSUB, NOTGIV, NOTGIV, D, NOTGIV, 2.0f) && ok;
+      satlo = true;
+    } else {
+      ok = look_up(KSUB, P, NOTGIV, NOTGIV, LIMITS.SFCRIT, 0.0f) && ok;
+    }
+    lo = buf.at(1, slot::T);
+  }
+  const derived::Spread sp = derived::spread(T, DTCV, lo, hi);
+  w.T = {sp.a, sp.b, sp.c};
+  if (satlo && sp.a == lo) {  // saturated vapour at that temperature
+    w.D[0] = NOTGIV;
+    w.C[0] = 2.0f;
+  }
+  return ok;
+}
+
+// Liquid: pressures along the isochore, down to the saturated liquid of
+// density D and up to the next-to-last table pressure. tlo: the saturation
+// temperature of the lowest table pressure.
+void liquid_points(int KSUB, float P, float T, float D, float tlo) {
+  derived::Points& w = SHV.PTS;
+  const Buffer buf = work();
+  float h = P / DPFRAC;
+  const float hi = std::max(LIMITS.PNEXT, P);
+  // Below the saturation temperature of the lowest pressure (near the
+  // density maximum) the isochore is not followed to saturation: the
+  // second table pressure is the only bound.
+  float lo = LIMITS.PROW2;
+  bool satlo = false;
+  if (T > tlo) {
+    // A few per cent of the pressure is a fraction of a degree along a
+    // liquid isochore, where temperatures interpolated from density carry
+    // errors of that size. The isochore's slope dP/dT, from one state
+    // DPTRY up it (down near the top), spaces the points DTCV apart in
+    // temperature instead; without a slope they stay P/20 apart.
+    const float pt = P + DPTRY <= hi ? P + DPTRY : P - DPTRY;
+    const bool found = look_up(KSUB, pt, NOTGIV, D, NOTGIV, 0.0f);
+    const float dt = buf.at(1, slot::T) - T;
+    const float mt = buf.at(1, slot::M);
+    if (found && dt != 0.0f && !(mt > 0.0f && mt < 1.0f)) {
+      const float k = (pt - P) / dt;
+      if (k > 0.0f) h = k * DTCV;
+    }
+    if (look_up(KSUB, NOTGIV, NOTGIV, D, NOTGIV, 1.0f)) {
+      lo = buf.at(1, slot::P);
+      satlo = true;
+    } else {
+      // An isochore denser than every saturated liquid runs down into the
+      // density maximum, where it cannot be followed by pressure: the
+      // points go up from the state, as far as the top pressure allows.
+      lo = std::min(P, hi - 2.0f * h);
+    }
+  }
+  const derived::Spread sp = derived::spread(P, h, std::min(lo, P), hi);
+  w.P = {sp.a, sp.b, sp.c};
+  if (satlo && sp.a == lo) {  // saturated liquid at that pressure
+    w.D[0] = NOTGIV;
+    w.C[0] = 1.0f;
+  }
+}
+
 }  // namespace
 
 void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
-  static constexpr int NROWS = 3, ISI = 0, ROW1 = 1;
-  static constexpr int LDA = 3, M = 2, NPTS = 3, K = 1, U = 0;
   ShvWork& w = SHV;
   const Buffer state(PROPS, 1);
-  const Buffer buf(w.BUF.data(), NROWS);
+  const Buffer buf = work();
   const float P = state.at(1, slot::P);
   const float T = state.at(1, slot::T);
   const float D = state.at(1, slot::D);
@@ -61,24 +150,9 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
     CV = CPSENT;
     return;
   }
-
-  // One state looked up in row 1: the given slots, the rest left not given.
-  bool ok = true;
-  auto look_up = [&](float p, float t, float d, float s, float code) {
-    PRPINZ(w.BUF.data(), ROW1, NROWS);
-    if (p >= 0.0f) buf.at(1, slot::P) = p;
-    if (t >= 0.0f) buf.at(1, slot::T) = t;
-    if (d >= 0.0f) buf.at(1, slot::D) = d;
-    if (s >= 0.0f) buf.at(1, slot::S) = s;
-    buf.at(1, slot::C) = code;
-    PRPRTY(KSUB, w.BUF.data(), ROW1, NROWS, ISI);
-    ok = ok && STATUS.SUBSW == 1;
-  };
-
   // Saturated vapour at the lowest table pressure: no isochore below its
   // density is in the tables.
-  look_up(PLOW, NOTGIV, NOTGIV, NOTGIV, 2.0f);
-  if (!ok) {
+  if (!look_up(KSUB, PLOW, NOTGIV, NOTGIV, NOTGIV, 2.0f)) {
     CV = CPSENT;
     return;
   }
@@ -88,113 +162,19 @@ void PRPSHV(const int& KSUB, float* PROPS, float& CV) {
     return;
   }
 
-  w.PP = {NOTGIV, NOTGIV, NOTGIV};
-  w.TT = {NOTGIV, NOTGIV, NOTGIV};
-  w.DD = {D, D, D};
-  w.CC = {0.0f, 0.0f, 0.0f};
+  w.PTS.P = {NOTGIV, NOTGIV, NOTGIV};
+  w.PTS.T = {NOTGIV, NOTGIV, NOTGIV};
+  w.PTS.D = {D, D, D};
+  w.PTS.C = {0.0f, 0.0f, 0.0f};
   if (S >= LIMITS.SFCRIT) {
-    // Vapour: temperatures along the isochore, from the saturated vapour of
-    // density D (or the critical isentrope, for isochores denser than the
-    // critical one) up to 1500 F or the isochore's top table pressure.
-    float lo = TLOW, hi = THIGH;
-    bool satlo = false;
-    look_up(LIMITS.PNEXT, THIGH, NOTGIV, NOTGIV, 0.0f);
-    const float dx = buf.at(1, slot::D);
-    if (ok && D > dx) {
-      look_up(LIMITS.PNEXT, NOTGIV, D, NOTGIV, 0.0f);
-      // A state above that pressure is itself the end point.
-      hi = std::max(buf.at(1, slot::T), T);
-    }
-    if (D > dx || T + DTCV <= THIGH) {
-      if (D <= LIMITS.DGCRIT) {
-        look_up(NOTGIV, NOTGIV, D, NOTGIV, 2.0f);
-        satlo = true;
-      } else {
-        look_up(P, NOTGIV, NOTGIV, LIMITS.SFCRIT, 0.0f);
-      }
-      lo = buf.at(1, slot::T);
-    }
-    const derived::Spread sp = derived::spread(T, DTCV, lo, hi);
-    w.TT = {sp.a, sp.b, sp.c};
-    if (satlo && sp.a == lo) {  // saturated vapour at that temperature
-      w.DD[0] = NOTGIV;
-      w.CC[0] = 2.0f;
+    if (!vapour_points(KSUB, P, T, D)) {
+      CV = CPSENT;
+      return;
     }
   } else {
-    // Liquid: pressures along the isochore, down to the saturated liquid of
-    // density D and up to the next-to-last table pressure.
-    float h = P / DPFRAC;
-    const float hi = std::max(LIMITS.PNEXT, P);
-    // Below the saturation temperature of the lowest pressure (near the
-    // density maximum) the isochore is not followed to saturation: the
-    // second table pressure is the only bound.
-    float lo = LIMITS.PROW2;
-    bool satlo = false;
-    if (T > tlo) {
-      // A few per cent of the pressure is a fraction of a degree along a
-      // liquid isochore, where temperatures interpolated from density carry
-      // errors of that size. The isochore's slope dP/dT, from one state
-      // DPTRY up it (down near the top), spaces the points DTCV apart in
-      // temperature instead.
-      const float pt = P + DPTRY <= hi ? P + DPTRY : P - DPTRY;
-      look_up(pt, NOTGIV, D, NOTGIV, 0.0f);
-      const float dt = buf.at(1, slot::T) - T;
-      const float mt = buf.at(1, slot::M);
-      if (ok && dt != 0.0f && !(mt > 0.0f && mt < 1.0f)) {
-        const float k = (pt - P) / dt;
-        if (k > 0.0f) h = k * DTCV;
-      }
-      ok = true;  // without a slope the points stay P/20 apart
-      look_up(NOTGIV, NOTGIV, D, NOTGIV, 1.0f);
-      if (ok) {
-        lo = buf.at(1, slot::P);
-        satlo = true;
-      } else {
-        // An isochore denser than every saturated liquid runs down into the
-        // density maximum, where it cannot be followed by pressure: the
-        // points go up from the state, as far as the top pressure allows.
-        lo = std::min(P, hi - 2.0f * h);
-      }
-      ok = true;
-    }
-    const derived::Spread sp = derived::spread(P, h, std::min(lo, P), hi);
-    w.PP = {sp.a, sp.b, sp.c};
-    if (satlo && sp.a == lo) {  // saturated liquid at that pressure
-      w.DD[0] = NOTGIV;
-      w.CC[0] = 1.0f;
-    }
+    liquid_points(KSUB, P, T, D, tlo);
   }
-  if (!ok) {
-    CV = CPSENT;
-    return;
-  }
+  derived::evaluate_points(KSUB, buf, w.PTS, w.ST, w.A, derived::Energy::U, true);
 
-  for (int j = 1; j <= 3; ++j) {
-    const auto i = static_cast<std::size_t>(j - 1);
-    for (int moves = 0;; ++moves) {
-      PRPINZ(w.BUF.data(), j, NROWS);
-      buf.at(j, slot::D) = w.DD[i];
-      buf.at(j, slot::T) = w.TT[i];
-      buf.at(j, slot::P) = w.PP[i];
-      buf.at(j, slot::C) = w.CC[i];
-      PRPRTY(KSUB, w.BUF.data(), j, NROWS, ISI);
-      w.ST[i] = STATUS.SUBSW;
-      // A refused end point moves halfway towards the middle one, as for Cp.
-      if (w.ST[i] == 1 || j == 2 || w.CC[i] != 0.0f || moves == derived::NMOVES) break;
-      if (w.TT[i] >= 0.0f) w.TT[i] = (w.TT[i] + w.TT[1]) / 2.0f;
-      else w.PP[i] = (w.PP[i] + w.PP[1]) / 2.0f;
-    }
-    w.A(j, 1) = buf.at(j, slot::T);
-    w.A(j, 2) = buf.at(j, slot::H) - (buf.at(j, slot::P) * IN2FT2) / (buf.at(j, slot::D) * FTLBTU);
-  }
-
-  if (STATUS.DIAGSW != 0) derived::dump_points("Cv", T, buf, w.A, w.ST);
-  const float x = derived::within(T, w.A(1, 1), w.A(2, 1), w.A(3, 1));
-  LGRNG1(x, w.Y.data(), LDA, M, NPTS, w.A.data(), K, U);
-  if (STATUS.DIAGSW != 0) {
-    derived::dump_result("Cv", w.Y);
-    con::pause("0004");
-  }
-
-  CV = derived::settle(w.Y(2, 2), w.ST);
+  CV = derived::fitted_slope("Cv", T, buf, w.A, w.Y, w.ST);
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "console/report.hpp"
 #include "derived/derived.hpp"
-#include "dialogue/console.hpp"
+#include "props/constants.hpp"
+#include "tables/tabset.hpp"
 
 namespace derived {
 
@@ -30,6 +32,45 @@ float settle(float slope, const std::array<int, 3>& st) {
   return slope;
 }
 
+void evaluate_points(int KSUB, const Buffer& buf, Points& pts, std::array<int, 3>& st, Mat<3, 2>& a,
+                     Energy energy, bool by_pressure) {
+  // Mechanical work in Btu/lb: psia * ft3/lb * in2/ft2 over ft-lbf/Btu.
+  constexpr float IN2FT2 = units::IN2_PER_FT2, FTLBTU = units::FTLBF_PER_BTU;
+  constexpr int ISI = 0;
+  for (int j = 1; j <= 3; ++j) {
+    const auto i = static_cast<std::size_t>(j - 1);
+    for (int moves = 0;; ++moves) {
+      PRPINZ(buf.data(), j, buf.rows());
+      buf.at(j, slot::D) = pts.D[i];
+      buf.at(j, slot::T) = pts.T[i];
+      buf.at(j, slot::P) = pts.P[i];
+      buf.at(j, slot::C) = pts.C[i];
+      PRPRTY(KSUB, buf.data(), j, buf.rows(), ISI);
+      st[i] = STATUS.SUBSW;
+      if (st[i] == 1 || j == 2 || pts.C[i] != 0.0f || moves == NMOVES) break;
+      if (!by_pressure || pts.T[i] >= 0.0f) pts.T[i] = (pts.T[i] + pts.T[1]) / 2.0f;
+      else pts.P[i] = (pts.P[i] + pts.P[1]) / 2.0f;
+    }
+    a(j, 1) = buf.at(j, slot::T);
+    a(j, 2) = energy == Energy::H
+                  ? buf.at(j, slot::H)
+                  : buf.at(j, slot::H) - (buf.at(j, slot::P) * IN2FT2) / (buf.at(j, slot::D) * FTLBTU);
+  }
+}
+
+float fitted_slope(const char* label, float T, const Buffer& buf, Mat<3, 2>& a, Mat<2, 2>& y,
+                   const std::array<int, 3>& st) {
+  static constexpr int LDA = 3, M = 2, NPTS = 3, K = 1, U = 0;
+  if (STATUS.DIAGSW != 0) dump_points(label, T, buf, a, st);
+  const float x = within(T, a(1, 1), a(2, 1), a(3, 1));
+  LGRNG1(x, y.data(), LDA, M, NPTS, a.data(), K, U);
+  if (STATUS.DIAGSW != 0) {
+    dump_result(label, y);
+    report::pause("0004");
+  }
+  return settle(y(2, 2), st);
+}
+
 float within(float x, float a1, float a2, float a3) {
   const float lo = std::min({a1, a2, a3});
   const float hi = std::max({a1, a2, a3});
@@ -51,7 +92,7 @@ void dump_points(const char* label, float t, const Buffer& buf, const Mat<3, 2>&
     s.blanks(1).fixed(a(j, 1), 11, 5).blanks(1).fixed(a(j, 2), 11, 5);
     s.lit(" SUBSW= ").integer(st[static_cast<std::size_t>(j - 1)], 1);
   }
-  s.put();
+  report::message(s);
 }
 
 void dump_result(const char* label, const Mat<2, 2>& y) {
@@ -65,7 +106,7 @@ void dump_result(const char* label, const Mat<2, 2>& y) {
   } else {
     s.lit(" = Cv");
   }
-  s.put();
+  report::message(s);
 }
 
 }  // namespace derived

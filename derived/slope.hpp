@@ -51,6 +51,30 @@ float within(float x, float a1, float a2, float a3);
 // be evaluated or the slope is not a positive value below 10000.
 float settle(float slope, const std::array<int, 3>& st);
 
+// The three points of a slope as they go to the property library: the
+// pressure, temperature, density and saturation code given to each (NOTGIV
+// where a slot is not given).
+struct Points {
+  std::array<float, 3> P, T, D, C;
+};
+// What a slope is taken of: enthalpy (Cp) or internal energy (Cv).
+enum class Energy { H, U };
+
+// Evaluates the points in rows 1 to 3 of buf (declared with 3 rows) for
+// substance KSUB: into ST each point's status, into A its temperature and
+// energy. An end point that the tables refuse (on a boundary they resolve only
+// to their own rounding, or just beyond it) moves halfway towards the middle
+// one, so that the slope is taken one-sided rather than lost: in temperature,
+// or where no temperature is given (`by_pressure`) in pressure.
+void evaluate_points(int KSUB, const Buffer& buf, Points& pts, std::array<int, 3>& st, Mat<3, 2>& a,
+                     Energy energy, bool by_pressure);
+
+// The slope at T of the parabola through the evaluated points (A), with the
+// diagnostic blocks and their pause when STATUS.DIAGSW is set; Y receives the
+// interpolation. The specific heat, or the sentinel (settle).
+float fitted_slope(const char* label, float T, const Buffer& buf, Mat<3, 2>& a, Mat<2, 2>& y,
+                   const std::array<int, 3>& st);
+
 // First diagnostic block: the state's temperature, the three evaluated rows and
 // the fitted table with the status of each point. LABEL is "Cp" or "Cv".
 void dump_points(const char* label, float t, const Buffer& buf, const Mat<3, 2>& a,

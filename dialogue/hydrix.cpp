@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.hpp"
+#include "console/report.hpp"
 #include "derived/derived.hpp"
-#include "dialogue/console.hpp"
+#include "props/constants.hpp"
 #include "props/props.hpp"
 #include "props/units.hpp"
 
@@ -37,8 +39,8 @@ constexpr std::array<std::string_view, 5> STATMSG = {
 };
 
 // Library constants: in2 per ft2, ft-lbf per Btu, the Fahrenheit offset.
-constexpr float IN2FT2 = 144.0f;
-constexpr float FTLBTU = 778.16f;
+constexpr float IN2FT2 = units::IN2_PER_FT2;
+constexpr float FTLBTU = units::FTLBF_PER_BTU;
 constexpr float TOFFS = 32.0f;
 
 struct Argument {
@@ -306,128 +308,124 @@ void evaluate() {
   DLG.NEMPTY = 0;
 }
 
+// The steps of the dialogue: each shows or reads what its state stands for
+// and returns the state that follows.
+
+State title() {
+  clear_screen();
+  MSGBOX(1);
+  notes_screen();
+  con::InLine line;
+  int discard = 0;
+  const con::Rd rd = line.read();
+  if (rd == con::Rd::END) at_end_of_input();
+  if (rd == con::Rd::OK && line.integer(1, discard) == con::Rd::ERROR) {
+    reposition_units();
+    return State::UNITS_ENTRY;
+  }
+  return State::UNITS_MENU;
+}
+
+State units_entry() {
+  con::InLine line;
+  int entry = DLG.KENTRY;
+  const con::Rd rd = line.read();
+  if (rd == con::Rd::END) at_end_of_input();
+  if (rd == con::Rd::OK && line.integer(2, entry) == con::Rd::ERROR) {
+    reposition_units();
+    return State::UNITS_ENTRY;
+  }
+  // Units decision.
+  clear_screen();
+  STATUS.DIAGSW = entry < 0 ? 1 : 0;
+  DLG.KENTRY = entry < 0 ? -entry : entry;
+  if (DLG.KENTRY != 0) DLG.KUNITS = DLG.KENTRY;
+  if (DLG.KUNITS > 4) return State::TITLE;
+  if (DLG.KENTRY == 0 && (DLG.KUNITS == 0 || DLG.NEMPTY > 2)) end_dialogue();
+  PRPCNV(DLG.KUNITS);
+  DLG.NREQ = 0;
+  DLG.DEF1 = DLG.DEF2 = Argument{};
+  return State::REQUEST;
+}
+
+State request() {
+  reset_request();
+  if (DLG.NREQ % 3 == 0) argument_menu();
+  ++DLG.NREQ;
+  prompt(true, DLG.DEF1);
+  return State::FIRST_ENTRY;
+}
+
+// A typed argument becomes its prompt's default; an acceptable one is taken
+// as argument k and the dialogue goes on to `next`, else it asks `again`.
+State take(const Argument& a, Argument& def, int k, State next, State again) {
+  def = a;
+  if (!acceptable(a)) {
+    reposition_rejected();
+    return again;
+  }
+  DLG.ARGS[static_cast<std::size_t>(k)] = a;
+  return next;
+}
+
+State first_entry() {
+  Argument a = DLG.DEF1;
+  const con::Rd rd = read_argument(a);
+  if (rd == con::Rd::END) {
+    at_end_of_input();
+    return State::TITLE;
+  }
+  if (rd == con::Rd::ERROR) return State::FIRST_ENTRY;  // read again where the cursor now is
+  if (a.letter == ' ') {
+    // The default is checked like a typed entry: a refused entry has
+    // become the default, and must not come back through an empty line.
+    // The starting default a 0.0 names no property and passes.
+    if (acceptable(DLG.DEF1) || (DLG.DEF1.letter == 'a' && DLG.DEF1.value == 0.0f)) {
+      DLG.ARGS[0] = DLG.DEF1;
+      return State::SECOND_PROMPT;
+    }
+    reposition_rejected();
+    return State::FIRST_ENTRY;
+  }
+  return take(a, DLG.DEF1, 0, State::SECOND_PROMPT, State::FIRST_ENTRY);
+}
+
+State second_entry() {
+  Argument a = DLG.DEF2;
+  const con::Rd rd = read_argument(a);
+  if (rd == con::Rd::END) {
+    at_end_of_input();
+    return State::TITLE;
+  }
+  if (rd == con::Rd::ERROR) return State::SECOND_PROMPT;
+  if (a.letter == ' ') {
+    if (DLG.NEMPTY < 99) ++DLG.NEMPTY;
+    if (DLG.NEMPTY > 2) DLG.KUNITS = 0;
+    return State::TITLE;
+  }
+  return take(a, DLG.DEF2, 1, State::EVALUATE, State::SECOND_ENTRY);
+}
+
+State step(State state) {
+  switch (state) {
+    case State::TITLE: return title();
+    case State::UNITS_MENU: units_menu(); return State::UNITS_ENTRY;
+    case State::UNITS_ENTRY: return units_entry();
+    case State::REQUEST: return request();
+    case State::FIRST_ENTRY: return first_entry();
+    case State::SECOND_PROMPT: prompt(false, DLG.DEF2); return State::SECOND_ENTRY;
+    case State::SECOND_ENTRY: return second_entry();
+    case State::EVALUATE: evaluate(); return State::REQUEST;
+  }
+  return State::TITLE;
+}
+
 }  // namespace
 
 void HYDRIX() {
   con::init();
+  report::to_console();  // the libraries' messages and pauses are the dialogue's own
   DLG = Dialogue{};
   STATUS.DIAGSW = 0;
-  State state = State::TITLE;
-  for (;;) {
-    switch (state) {
-      case State::TITLE: {
-        clear_screen();
-        MSGBOX(1);
-        notes_screen();
-        con::InLine line;
-        int discard = 0;
-        const con::Rd rd = line.read();
-        if (rd == con::Rd::END) at_end_of_input();
-        if (rd == con::Rd::OK && line.integer(1, discard) == con::Rd::ERROR) {
-          reposition_units();
-          state = State::UNITS_ENTRY;
-        } else {
-          state = State::UNITS_MENU;
-        }
-        break;
-      }
-      case State::UNITS_MENU:
-        units_menu();
-        state = State::UNITS_ENTRY;
-        break;
-      case State::UNITS_ENTRY: {
-        con::InLine line;
-        int entry = DLG.KENTRY;
-        const con::Rd rd = line.read();
-        if (rd == con::Rd::END) at_end_of_input();
-        if (rd == con::Rd::OK && line.integer(2, entry) == con::Rd::ERROR) {
-          reposition_units();
-          break;
-        }
-        // Units decision.
-        clear_screen();
-        STATUS.DIAGSW = entry < 0 ? 1 : 0;
-        DLG.KENTRY = entry < 0 ? -entry : entry;
-        if (DLG.KENTRY != 0) DLG.KUNITS = DLG.KENTRY;
-        if (DLG.KUNITS > 4) {
-          state = State::TITLE;
-        } else if (DLG.KENTRY == 0 && (DLG.KUNITS == 0 || DLG.NEMPTY > 2)) {
-          end_dialogue();
-        } else {
-          PRPCNV(DLG.KUNITS);
-          DLG.NREQ = 0;
-          DLG.DEF1 = DLG.DEF2 = Argument{};
-          state = State::REQUEST;
-        }
-        break;
-      }
-      case State::REQUEST:
-        reset_request();
-        if (DLG.NREQ % 3 == 0) argument_menu();
-        ++DLG.NREQ;
-        prompt(true, DLG.DEF1);
-        state = State::FIRST_ENTRY;
-        break;
-      case State::FIRST_ENTRY: {
-        Argument a = DLG.DEF1;
-        const con::Rd rd = read_argument(a);
-        if (rd == con::Rd::END) {
-          at_end_of_input();
-          state = State::TITLE;
-        } else if (rd == con::Rd::ERROR) {
-          // Read again where the cursor now is.
-        } else if (a.letter == ' ') {
-          // The default is checked like a typed entry: a refused entry has
-          // become the default, and must not come back through an empty line.
-          // The starting default a 0.0 names no property and passes.
-          if (acceptable(DLG.DEF1) || (DLG.DEF1.letter == 'a' && DLG.DEF1.value == 0.0f)) {
-            DLG.ARGS[0] = DLG.DEF1;
-            state = State::SECOND_PROMPT;
-          } else {
-            reposition_rejected();
-          }
-        } else {
-          DLG.DEF1 = a;
-          if (acceptable(a)) {
-            DLG.ARGS[0] = a;
-            state = State::SECOND_PROMPT;
-          } else {
-            reposition_rejected();
-          }
-        }
-        break;
-      }
-      case State::SECOND_PROMPT:
-        prompt(false, DLG.DEF2);
-        state = State::SECOND_ENTRY;
-        break;
-      case State::SECOND_ENTRY: {
-        Argument a = DLG.DEF2;
-        const con::Rd rd = read_argument(a);
-        if (rd == con::Rd::END) {
-          at_end_of_input();
-          state = State::TITLE;
-        } else if (rd == con::Rd::ERROR) {
-          state = State::SECOND_PROMPT;
-        } else if (a.letter == ' ') {
-          if (DLG.NEMPTY < 99) ++DLG.NEMPTY;
-          if (DLG.NEMPTY > 2) DLG.KUNITS = 0;
-          state = State::TITLE;
-        } else {
-          DLG.DEF2 = a;
-          if (acceptable(a)) {
-            DLG.ARGS[1] = a;
-            state = State::EVALUATE;
-          } else {
-            reposition_rejected();
-          }
-        }
-        break;
-      }
-      case State::EVALUATE:
-        evaluate();
-        state = State::REQUEST;
-        break;
-    }
-  }
+  for (State state = State::TITLE;;) state = step(state);
 }

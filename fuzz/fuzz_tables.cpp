@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/console.hpp"
+#include "console/console.hpp"
 #include "props/props.hpp"
+#include "tables/format.hpp"
 #include "tables/integrity.hpp"
 #include "tables/loaders.hpp"
 
@@ -71,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t req_bytes = static_cast<std::size_t>(nreq) * 10;
   if (size < 2 + req_bytes) return 0;
   std::vector<unsigned char> file = BASE;
-  if ((data[0] & 0x80) == 0 && file.size() > std::size_t(integrity::record_offset(7500)))
-    file[integrity::record_offset(7500)] = 0;  // no signature
+  if ((data[0] & 0x80) == 0 && file.size() > std::size_t(integrity::record_offset(tabfmt::STEAM.LDISO)))
+    file[integrity::record_offset(tabfmt::STEAM.LDISO)] = 0;  // no signature
   std::size_t i = 2 + req_bytes;
   for (; i + 7 <= size; i += 7) {
     const std::size_t off = (data[i] | data[i + 1] << 8 | data[i + 2] << 16) % file.size();

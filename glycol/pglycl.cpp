@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "dialogue/console.hpp"
-#include "props/props.hpp"
+#include "console/report.hpp"
+#include "props/core.hpp"
 #include "tables/tabset.hpp"
 
 namespace {
@@ -59,7 +59,7 @@ void PGLYCL(float* PROPS, const int& IROW, const int& NROWS, const int&) {
   const Buffer row(PROPS, NROWS);
   if (W.first == 0) {
     W.first = 1;
-    con::Stmt().newline().lit("PGLYCL properties accessed. ").put();
+    report::message(con::Stmt().newline().lit("PGLYCL properties accessed. "));
   }
   row.at(IROW, slot::P) = PATM;
   W.targ = row.at(IROW, slot::T);
@@ -77,11 +77,10 @@ void PGLYCL(float* PROPS, const int& IROW, const int& NROWS, const int&) {
   STATUS.SUBSW = 1;
   LGRNG(tgiv ? W.targ : W.harg, W.y.data(), LDA, M, NPTS, PGTAB.data(), K, U);
   if (STATUS.SUBSW != 1) {
-    con::Stmt()
+    report::message(con::Stmt()
         .newline().lit("In PGLYCL: Error returned from LGRNG in property ").lit("buffer row ")
         .integer(IROW, 2).lit(".")
-        .newline().lit("           SUBSW= ").integer(STATUS.SUBSW, 1)
-        .put();
+        .newline().lit("           SUBSW= ").integer(STATUS.SUBSW, 1));
     STATUS.ERRFLG = 1;
     return;
   }

@@ -1,5 +1,7 @@
 #include "props/units.hpp"
 
+#include "props/constants.hpp"
+
 namespace {
 constexpr std::array<float, 12> ones() {
   std::array<float, 12> a{};
@@ -8,13 +10,7 @@ constexpr std::array<float, 12> ones() {
 }
 }  // namespace
 
-UnitsTable UNITS = {
-    // psia->kPa, degF->degC (difference; stored as 0.5555555, not 5/9), lb/ft3->kg/m3,
-    // Btu/lb->kJ/kg, Btu/lb-R->kJ/kg-K, Btu/(h ft F)->W/(m K), 0.1, spares.
-    {6.8947573f, 0.5555555f, 16.018463f, 2.326f, 4.1868f, 1.730735f, 0.1f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-    ones(),
-    ones(),
-};
+UnitsTable UNITS = {units::SI_PER_ENGLISH, ones(), ones()};
 
 void PRPCNV(const int& KODE) {
   const bool si_in = KODE == 3 || KODE == 4;

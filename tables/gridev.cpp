@@ -6,11 +6,18 @@
 #include <cmath>
 #include <utility>
 
-#include "dialogue/console.hpp"
-#include "props/props.hpp"
+#include "console/report.hpp"
+#include "props/core.hpp"
+#include "tables/format.hpp"
 #include "tables/tabset.hpp"
 
 namespace {
+
+namespace iso = tabfmt::iso;
+namespace sat = tabfmt::sat;
+using tabfmt::iso_col;
+using tabfmt::liquid_col;
+using tabfmt::vapour_col;
 
 // The table set of the call, as views over the loader's memory.
 struct Set {
@@ -46,20 +53,27 @@ float& w(int s) { return G.W[s - 1]; }
 Grid ctbl() { return Grid(G.CTBL.data(), 5); }
 
 void trace(const char* where) {
-  if (G.STRACE != 0) con::pause(where);
+  if (G.STRACE != 0) report::pause(where);
 }
 
+// What a look-up found: whether it succeeded, and the rows it used (as LGRNG
+// reports them on return).
+struct Found {
+  bool ok;
+  int E, L, LU, H;
+};
+
 // One look-up: columns 1 to M of the window A (first row passed) at x in column K.
-void look(float x, float* into, int M, int NPTS, const Table& A, int K) {
+Found look(float x, float* into, int M, int NPTS, const Table& A, int K) {
   LGRNG(x, into, A.ld(), M, NPTS, A.data(), K, G.ITRACE);
+  return {STATUS.SUBSW == 1, STATUS.E, STATUS.L, STATUS.LU, STATUS.H};
 }
-bool ok() { return STATUS.SUBSW == 1; }
 
 // Never full: one point per isobar of a 4-row window.
 void append(float p, float t, float d, float h, float s) { append_point(ctbl(), G.NPT, 5, p, t, d, h, s); }
 void append_w() { append(w(1), w(2), w(3), w(4), w(5)); }
 // A saturated-vapour point, from the vapour columns of a saturation row in Y.
-void append_vapour() { append(y(1), y(2), y(6), y(7), y(8)); }
+void append_vapour() { append(y(sat::P), y(sat::T), y(sat::Dg), y(sat::Hg), y(sat::Sg)); }
 
 // Largest density of isobar J's liquid part: water is densest near 39 F, not
 // at the 32 F end.
@@ -68,16 +82,16 @@ int densest_row(const Set& t, int J) {
   const int r1 = t.VAP(J) > r0 ? t.VAP(J) - 1 : r0;
   int m = r0;
   for (int r = r0 + 1; r <= r1; ++r)
-    if (t.ISO(r, 2) > t.ISO(m, 2)) m = r;
+    if (t.ISO(r, iso::D) > t.ISO(m, iso::D)) m = r;
   return m;
 }
-float densest(const Set& t, int J) { return t.ISO(densest_row(t, J), 2); }
+float densest(const Set& t, int J) { return t.ISO(densest_row(t, J), iso::D); }
 
 // A density between that of the cold end and the maximum belongs to two
 // states of the isobar, one each side of the maximum.
 bool two_states(const Set& t, int J, float xL) {
   const int r0 = t.BEG(J);
-  return densest_row(t, J) > r0 && xL >= t.ISO(r0, 2) && xL <= densest(t, J);
+  return densest_row(t, J) > r0 && xL >= t.ISO(r0, iso::D) && xL <= densest(t, J);
 }
 
 // T, D, H, S into `into` where the density of isobar J's liquid part is xL,
@@ -89,20 +103,18 @@ bool liquid_density(const Set& t, int J, float xL, float* into, bool warm) {
   const int r0 = t.BEG(J), r1 = t.VAP(J) - 1;
   if (r1 - r0 < 2) return false;
   for (int r = warm ? densest_row(t, J) : r0; r < r1; ++r) {
-    const float da = t.ISO(r, 2), db = t.ISO(r + 1, 2);
+    const float da = t.ISO(r, iso::D), db = t.ISO(r + 1, iso::D);
     if (!(std::min(da, db) <= xL && xL <= std::max(da, db))) continue;
     const Table rows = t.ISO.from(std::clamp(r - 1, r0, r1 - 2));
-    float lo = t.ISO(r, 1), hi = t.ISO(r + 1, 1);
+    float lo = t.ISO(r, iso::T), hi = t.ISO(r + 1, iso::T);
     const bool rises = db > da;
     for (int it = 0; it < 40 && hi - lo > 1e-4f; ++it) {
       const float mid = 0.5f * (lo + hi);
-      look(mid, into, 4, 3, rows, 1);
-      if (!ok()) return false;
-      ((into[1] < xL) == rises ? lo : hi) = mid;
+      if (!look(mid, into, 4, 3, rows, iso::T).ok) return false;
+      ((into[iso::D - 1] < xL) == rises ? lo : hi) = mid;
     }
-    look(0.5f * (lo + hi), into, 4, 3, rows, 1);
-    if (!ok()) return false;
-    into[1] = xL;
+    if (!look(0.5f * (lo + hi), into, 4, 3, rows, iso::T).ok) return false;
+    into[iso::D - 1] = xL;
     return true;
   }
   return false;
@@ -115,14 +127,14 @@ bool liquid_density(const Set& t, int J, float xL, float* into, bool warm) {
 // rows it came from, is found again from the forward interpolation.
 bool liquid_along(const Set& t, int J, int L, float xL, float* into, const char* where) {
   const int r0 = t.BEG(J);
-  if (L == 3 && two_states(t, J, xL)) return liquid_density(t, J, xL, into, G.WARM);
-  look(xL, into, 4, t.VAP(J) - r0, t.ISO.from(r0), L - 1);
+  if (L == slot::D && two_states(t, J, xL)) return liquid_density(t, J, xL, into, G.WARM);
+  const Found f = look(xL, into, 4, t.VAP(J) - r0, t.ISO.from(r0), iso_col(L));
   trace(where);
-  if (L != 3) return ok();
-  if (ok() && into[0] >= t.ISO(r0, 1)) {
-    const int u = r0 + STATUS.LU - 1;
-    if (!(t.ISO(r0 + 1, 2) > t.ISO(r0, 2)) || u > r0 + 3) return true;
-    if (into[0] >= t.ISO(u, 1) && into[0] <= t.ISO(u + 2, 1)) return true;
+  if (L != slot::D) return f.ok;
+  if (f.ok && into[iso::T - 1] >= t.ISO(r0, iso::T)) {
+    const int u = r0 + f.LU - 1;
+    if (!(t.ISO(r0 + 1, iso::D) > t.ISO(r0, iso::D)) || u > r0 + 3) return true;
+    if (into[iso::T - 1] >= t.ISO(u, iso::T) && into[iso::T - 1] <= t.ISO(u + 2, iso::T)) return true;
   }
   return liquid_density(t, J, xL, into, G.WARM);
 }
@@ -136,12 +148,12 @@ bool end_point(const Set& t, bool hot, int L, float xL) {
   for (int J = G.JL; J <= G.JH && n < 4; ++J) {
     const int row = hot ? t.BEG(J + 1) - 1 : t.BEG(J);
     ++n;
-    Er(n, 1) = t.SAT(J, 1);
-    for (int c = 1; c <= 4; ++c) Er(n, c + 1) = t.ISO(row, c);
+    Er(n, slot::P) = t.SAT(J, sat::P);
+    for (int s = slot::T; s <= slot::S; ++s) Er(n, s) = t.ISO(row, iso_col(s));
   }
-  look(xL, G.W.data(), 5, n, Table(G.ETBL.data(), 4), L);
+  const bool found = look(xL, G.W.data(), 5, n, Table(G.ETBL.data(), 4), L).ok;
   trace(hot ? "In GRIDEV @ 2260." : "In GRIDEV @ 1710.");
-  return ok();
+  return found;
 }
 
 
@@ -151,8 +163,8 @@ bool end_point(const Set& t, bool hot, int L, float xL) {
 // state at P, with the given value, replaces the point.
 void close_at_end(const Set& t, bool hot, float P, int L, float xL) {
   const Grid C = ctbl();
-  if (G.NPT == 0 || C(G.NPT, 1) > P) return;
-  if (!end_point(t, hot, 1, P)) return;
+  if (G.NPT == 0 || C(G.NPT, slot::P) > P) return;
+  if (!end_point(t, hot, slot::P, P)) return;
   if (!(std::fabs(w(L) - xL) <= edge_tolerance(L, xL))) return;
   w(L) = xL;
   for (int c = 1; c <= 5; ++c) C(G.NPT, c) = w(c);
@@ -162,12 +174,14 @@ void close_at_end(const Set& t, bool hot, float P, int L, float xL) {
 // pressure), on the given side, carrying the given value xL of slot L, into W.
 bool line_point(const Set& t, bool liquid, float P, int L, float xL) {
   std::array<float, 16> Z{};
-  if (P >= t.SAT(t.JCRIT, 1)) look(P, Z.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 1);
-  else look(P, Z.data(), 8, t.JCRIT, t.SAT, 1);
-  if (!ok()) return false;
-  w(1) = P;
-  w(2) = Z[1];
-  for (int s = 3; s <= 5; ++s) w(s) = liquid ? Z[static_cast<std::size_t>(s - 1)] : Z[static_cast<std::size_t>(s + 2)];
+  const bool found = P >= t.SAT(t.JCRIT, sat::P)
+                         ? look(P, Z.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), sat::P).ok
+                         : look(P, Z.data(), 8, t.JCRIT, t.SAT, sat::P).ok;
+  if (!found) return false;
+  w(slot::P) = P;
+  w(slot::T) = Z[sat::T - 1];
+  for (int s = slot::D; s <= slot::S; ++s)
+    w(s) = Z[static_cast<std::size_t>((liquid ? liquid_col(s) : vapour_col(s)) - 1)];
   w(L) = xL;
   return true;
 }
@@ -182,10 +196,25 @@ bool line_point(const Set& t, bool liquid, float P, int L, float xL) {
 void keep_side(const Set& t, bool liquid, float P, int L, float xL) {
   if (G.NPT == 0) return;
   const Grid C = ctbl();
-  const float p = C(G.NPT, 1);
+  const float p = C(G.NPT, slot::P);
   if (G.NPT == 1 ? p < P : p > P) return;
   if (!line_point(t, liquid, P, L, xL)) return;
   for (int c = 1; c <= 5; ++c) C(G.NPT, c) = w(c);
+}
+
+// The saturation or division point that stands in where an isobar does not
+// reach the value: SATTAB rows first to first + rows - 1 looked up at xL in
+// column col, appended with the vapour columns of the row (`vapour`) or its
+// first five, and kept on its side of P.
+void stand_in(const Set& t, bool liquid, float P, int L, float xL, bool vapour, int first, int rows,
+              int col, const char* where) {
+  const bool found = vapour ? look(xL, G.Y.data(), 8, rows, t.SAT.from(first), col).ok
+                            : look(xL, G.W.data(), 5, rows, t.SAT.from(first), col).ok;
+  trace(where);
+  if (!found) return;
+  if (vapour) append_vapour();
+  else append_w();
+  keep_side(t, liquid, P, L, xL);
 }
 
 void diagnostics(float P, float xL) {
@@ -195,9 +224,9 @@ void diagnostics(float P, float xL) {
     con::Stmt s;
     s.newline().lit(" I= ").integer(I, 1).lit(" CTBL=");
     for (int c = 1; c <= 5; ++c) s.blanks(1).fixed(C(I, c), 11, 5);
-    s.put();
+    report::message(s);
   }
-  con::Stmt()
+  report::message(con::Stmt()
       .newline()
       .lit(" K= ")
       .integer(G.NPT, 1)
@@ -210,8 +239,7 @@ void diagnostics(float P, float xL) {
       .lit(" D(F)= ")
       .fixed(P, 9, 4)
       .lit(" D(L)= ")
-      .fixed(xL, 9, 4)
-      .put();
+      .fixed(xL, 9, 4));
 }
 
 // Liquid side: collects the points of slot L = xL on the isobars of the window.
@@ -219,22 +247,22 @@ void diagnostics(float P, float xL) {
 bool collect_liquid(const Set& t, float P, int L, float xL) {
   for (G.J = G.JL; G.J <= G.JH; ++G.J) {
     const int J = G.J;
-    const bool reached = L == 3 ? xL >= t.SAT(J, 3) : xL <= t.SAT(J, L);
+    const bool reached = L == slot::D ? xL >= t.SAT(J, sat::Df) : xL <= t.SAT(J, liquid_col(L));
     if (reached) {
-      const bool in_range = L == 3 ? xL <= densest(t, J) : xL >= t.ISO(t.BEG(J), L - 1);
+      const bool in_range = L == slot::D ? xL <= densest(t, J) : xL >= t.ISO(t.BEG(J), iso_col(L));
       if (!in_range) {
         if (G.NPT == 0) continue;
         // Within a fraction of a degree of 32 F the next isobar may start above
         // the value (H and S of cold water rise with pressure): close the
         // collection with the point on the cold-end isotherm.
-        if (G.NPT < 3 && L != 3 && end_point(t, false, L, xL)) {
+        if (G.NPT < 3 && L != slot::D && end_point(t, false, L, xL)) {
           append_w();
           close_at_end(t, false, P, L, xL);
         }
         break;
       }
       if (liquid_along(t, J, L, xL, G.W.data() + 1, "In GRIDEV @ 1700.")) {
-        w(1) = t.SAT(J, 1);
+        w(slot::P) = t.SAT(J, sat::P);
         append_w();
         continue;
       }
@@ -242,30 +270,19 @@ bool collect_liquid(const Set& t, float P, int L, float xL) {
       // its fallback row is no point of the isobar.
     }
     if (G.NPT > 0) {
-      if (reached || L != 3 || J <= t.JCRIT) continue;
+      if (reached || L != slot::D || J <= t.JCRIT) continue;
       // Above the critical pressure the division's density rises with
       // pressure: the isobars above the state fall short, and its point at the
       // given density closes the collection.
-      look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 3);
-      trace("In GRIDEV @ 1728.");
-      if (ok()) {
-        append_w();
-        keep_side(t, true, P, L, xL);
-      }
+      stand_in(t, true, P, L, xL, false, t.JCRIT, t.NSAT - t.JCRIT + 1, sat::Df, "In GRIDEV @ 1728.");
       break;
     }
-    if (L == 3 ? xL >= t.SAT(t.JCRIT, 3) : xL <= t.SAT(t.JCRIT, L)) {
-      look(xL, G.W.data(), 5, t.JCRIT, t.SAT, L);
-      trace("In GRIDEV @ 1720.");
-    } else if (L == 3) {
+    if (L == slot::D ? xL >= t.SAT(t.JCRIT, sat::Df) : xL <= t.SAT(t.JCRIT, liquid_col(L))) {
+      stand_in(t, true, P, L, xL, false, 1, t.JCRIT, liquid_col(L), "In GRIDEV @ 1720.");
+    } else if (L == slot::D) {
       return false;
     } else {
-      look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), L);
-      trace("In GRIDEV @ 1728.");
-    }
-    if (ok()) {
-      append_w();
-      keep_side(t, true, P, L, xL);
+      stand_in(t, true, P, L, xL, false, t.JCRIT, t.NSAT - t.JCRIT + 1, liquid_col(L), "In GRIDEV @ 1728.");
     }
   }
   return true;
@@ -275,10 +292,10 @@ bool collect_liquid(const Set& t, float P, int L, float xL) {
 bool collect_vapour(const Set& t, float P, int L, float xL) {
   for (G.J = G.JL; G.J <= G.JH; ++G.J) {
     const int J = G.J;
-    const bool reached = L == 3 ? xL <= t.SAT(J, 6) : L == 2 ? xL >= t.SAT(J, 2) : xL >= t.SAT(J, L + 3);
+    const bool reached = L == slot::D ? xL <= t.SAT(J, sat::Dg) : xL >= t.SAT(J, vapour_col(L));
     if (reached) {
       const int hot = t.BEG(J + 1) - 1;
-      const bool in_range = L == 3 ? xL >= t.ISO(hot, 2) : xL <= t.ISO(hot, L - 1);
+      const bool in_range = L == slot::D ? xL >= t.ISO(hot, iso::D) : xL <= t.ISO(hot, iso_col(L));
       if (!in_range) {
         // Near the hot end the next isobar may end before the value: close the
         // collection with the point on the hot-end isotherm, as the saturated
@@ -289,116 +306,89 @@ bool collect_vapour(const Set& t, float P, int L, float xL) {
         }
         break;
       }
-      look(xL, G.W.data() + 1, 4, t.BEG(J + 1) - t.VAP(J), t.ISO.from(t.VAP(J)), L - 1);
+      const bool found = look(xL, G.W.data() + 1, 4, t.BEG(J + 1) - t.VAP(J), t.ISO.from(t.VAP(J)), iso_col(L)).ok;
       trace("In GRIDEV @ 2240.");
-      if (ok()) {
-        w(1) = t.SAT(J, 1);
+      if (found) {
+        w(slot::P) = t.SAT(J, sat::P);
         append_w();
         continue;
       }
     }
     // The isobar falls short: the value lies on its liquid or moisture side.
-    if (J > t.JCRIT && L == 3) {
+    if (J > t.JCRIT && L == slot::D) {
       // The division's density rises with pressure, so the isobars below the
       // state fall short: its point at the given density comes first, as the
       // saturated vapour does below the critical pressure.
       if (G.NPT > 0) continue;
-      look(xL, G.Y.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), 6);
-      trace("In GRIDEV @ 2390.");
-      if (ok()) {
-        append_vapour();
-        keep_side(t, false, P, L, xL);
-      }
+      stand_in(t, false, P, L, xL, true, t.JCRIT, t.NSAT - t.JCRIT + 1, sat::Dg, "In GRIDEV @ 2390.");
       continue;
     }
     if (J > t.JCRIT) {
-      look(xL, G.W.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), L);
-      trace("In GRIDEV @ 2390.");
-      if (ok()) {
-        append_w();
-        keep_side(t, false, P, L, xL);
-      }
+      stand_in(t, false, P, L, xL, false, t.JCRIT, t.NSAT - t.JCRIT + 1, liquid_col(L), "In GRIDEV @ 2390.");
       break;
     }
     // Above the pressure of the Hg maximum the saturated vapour with the
     // given H lies on the falling branch, the maximum's own isobar included.
-    if (L == 4 && (J > t.JHGMAX || (J == t.JHGMAX && P > t.SAT(J, 1)))) {
+    if (L == slot::H && (J > t.JHGMAX || (J == t.JHGMAX && P > t.SAT(J, sat::P)))) {
       if (G.NPT > 0) continue;
-      look(xL, G.Y.data(), 8, t.JCRIT - t.JHGMAX + 1, t.SAT.from(t.JHGMAX), 7);
-      trace("In GRIDEV @ 2310.");
-      if (ok()) {
-        append_vapour();
-        keep_side(t, false, P, L, xL);
-      }
+      stand_in(t, false, P, L, xL, true, t.JHGMAX, t.JCRIT - t.JHGMAX + 1, sat::Hg, "In GRIDEV @ 2310.");
       continue;
     }
-    if (L == 4) {
-      look(xL, G.Y.data(), 8, t.JHGMAX, t.SAT, 7);
-      trace("In GRIDEV @ 2280.");
-      if (ok()) {
-        append_vapour();
-        keep_side(t, false, P, L, xL);
-      }
+    if (L == slot::H) {
+      stand_in(t, false, P, L, xL, true, 1, t.JHGMAX, sat::Hg, "In GRIDEV @ 2280.");
       break;
     }
-    if (L == 2) {
-      look(xL, G.Y.data(), 8, t.JCRIT, t.SAT, 2);
-      trace("In GRIDEV @ 2330.");
-      if (ok()) {
-        append_vapour();
-        keep_side(t, false, P, L, xL);
-      }
+    if (L == slot::T) {
+      stand_in(t, false, P, L, xL, true, 1, t.JCRIT, sat::T, "In GRIDEV @ 2330.");
       break;
     }
     if (G.NPT > 0) continue;
-    look(xL, G.Y.data(), 8, t.JCRIT, t.SAT, L + 3);
-    trace("In GRIDEV @ 2350.");
-    if (ok()) {
-      append_vapour();
-      keep_side(t, false, P, L, xL);
-    }
+    stand_in(t, false, P, L, xL, true, 1, t.JCRIT, vapour_col(L), "In GRIDEV @ 2350.");
   }
   return true;
 }
 
+// Near water's density maximum a density belongs to a colder and a warmer
+// state of each isobar. The points across the isobars j0..j1 must all be the
+// same twin: the colder one, unless an isobar of the window has only the
+// warmer one (the density is below that of its 32 F water or of its
+// saturated liquid). True for the warmer.
+bool warm_twin(const Set& t, int j0, int j1, float xL) {
+  bool warm = false;
+  for (int J = j0; J <= j1; ++J) {
+    const int r0 = t.BEG(J);
+    // (An isobar that does not reach the density contributes the saturated
+    // liquid, warmer than the maximum on every isobar of the table.)
+    if (densest_row(t, J) > r0 && xL <= densest(t, J) && (xL < t.ISO(r0, iso::D) || xL < t.SAT(J, sat::Df)))
+      warm = true;
+  }
+  return warm;
+}
+
 // Isobar interpolation at pressure P for slot L = xL on one side, with the
-// rows E, L, H that the last saturation or continuation look-up published.
-// On success Y(1) to Y(5) hold the state.
-bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
-  const int JE = STATUS.E;
-  G.JL = STATUS.L;
-  G.JH = STATUS.H;
+// rows E, L, H of the saturation or continuation look-up at P (rows of the
+// whole SATTAB). On success Y(1) to Y(5) hold the state.
+bool isobar(const Set& t, const Found& at, bool liquid, float P, int L, float xL) {
+  const int JE = at.E;
+  G.JL = at.L;
+  G.JH = at.H;
   // The rows come from a look-up over the saturation or continuation rows;
   // anything else (a table whose columns do not rise) is refused.
   if (JE < 0 || JE > t.NSAT || G.JL < 1 || G.JH > t.NSAT || G.JH - G.JL < 1 || G.JH - G.JL > 3)
     return false;
 
-  // Near water's density maximum a density belongs to a colder and a warmer
-  // state of each isobar. The points across the isobars must all be the
-  // same twin: the colder one, unless an isobar of the window has only the
-  // warmer one (the density is below that of its 32 F water or of its
-  // saturated liquid).
-  G.WARM = false;
-  if (liquid && L == 3) {
-    for (int J = JE != 0 ? JE : G.JL; J <= (JE != 0 ? JE : G.JH); ++J) {
-      const int r0 = t.BEG(J);
-      // (An isobar that does not reach the density contributes the saturated
-      // liquid, warmer than the maximum on every isobar of the table.)
-      if (densest_row(t, J) > r0 && xL <= densest(t, J) && (xL < t.ISO(r0, 2) || xL < t.SAT(J, 3)))
-        G.WARM = true;
-    }
-  }
+  G.WARM = liquid && L == slot::D && warm_twin(t, JE != 0 ? JE : G.JL, JE != 0 ? JE : G.JH, xL);
 
   if (JE != 0) {
     if (liquid) {
       const bool found = liquid_along(t, JE, L, xL, G.Y.data() + 1, "In GRIDEV @ 1900.");
-      y(1) = P;
+      y(slot::P) = P;
       return found;
     }
-    look(xL, G.Y.data() + 1, 4, t.BEG(JE + 1) - t.VAP(JE), t.ISO.from(t.VAP(JE)), L - 1);
+    const bool found = look(xL, G.Y.data() + 1, 4, t.BEG(JE + 1) - t.VAP(JE), t.ISO.from(t.VAP(JE)), iso_col(L)).ok;
     trace("In GRIDEV @ 3060.");
-    y(1) = P;
-    return ok();
+    y(slot::P) = P;
+    return found;
   }
 
   // The saturation look-up sees rows 1 to JCRIT only and the continuation
@@ -412,8 +402,8 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
   }
 
   // Below the highest Hg the isobars under its pressure cannot hold the value.
-  if (!liquid && L == 4 && xL < t.SAT(t.JHGMAX, 7) && P >= t.SAT(t.JHGMAX, 1)) {
-    while (G.JL < G.JH && t.SAT(G.JL, 1) < t.SAT(t.JHGMAX, 1)) ++G.JL;
+  if (!liquid && L == slot::H && xL < t.SAT(t.JHGMAX, sat::Hg) && P >= t.SAT(t.JHGMAX, sat::P)) {
+    while (G.JL < G.JH && t.SAT(G.JL, sat::P) < t.SAT(t.JHGMAX, sat::P)) ++G.JL;
   }
 
   G.NPT = 0;
@@ -425,7 +415,7 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
   G.ROWS = G.NPT;
   G.ROW1 = 1;
   for (int I = 2; I <= G.NPT; ++I) {
-    G.NN = C(I, 1) > 0.0f && C(I, 1) == C(I - 1, 1) ? 1 : 0;
+    G.NN = C(I, slot::P) > 0.0f && C(I, slot::P) == C(I - 1, slot::P) ? 1 : 0;
     if (G.NN != 0) {
       --G.ROWS;
       if (I == 2) G.ROW1 = 2;
@@ -441,29 +431,28 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
     // points exist: the straight line between them, where they lie within 15 %
     // of each other in pressure.
     const int a = G.ROW1, b = G.ROW1 + 1;
-    const float pa = C(a, 1), pb = C(b, 1);
+    const float pa = C(a, slot::P), pb = C(b, slot::P);
     const float plo = std::min(pa, pb), phi = std::max(pa, pb);
     if (!(plo <= P && P <= phi && phi <= 1.15f * plo) || pa == pb) return false;
     const float f = (P - pa) / (pb - pa);
-    for (int c = 2; c <= 5; ++c) y(c) = C(a, c) + f * (C(b, c) - C(a, c));
-    y(1) = P;
-    STATUS.SUBSW = 1;
+    for (int s = slot::T; s <= slot::S; ++s) y(s) = C(a, s) + f * (C(b, s) - C(a, s));
+    y(slot::P) = P;
   } else {
-    look(P, G.Y.data(), 5, G.ROWS, Table(G.CTBL.data(), 5).from(G.ROW1), 1);
+    const bool found = look(P, G.Y.data(), 5, G.ROWS, Table(G.CTBL.data(), 5).from(G.ROW1), slot::P).ok;
     trace("In GRIDEV @ 7200.");
-    if (!ok()) return false;
+    if (!found) return false;
   }
   // Never a temperature beyond the ends of the isobars the points came from
-  float tlo = t.ISO(t.BEG(G.JL), 1), thi = t.ISO(t.BEG(G.JL + 1) - 1, 1);
+  float tlo = t.ISO(t.BEG(G.JL), iso::T), thi = t.ISO(t.BEG(G.JL + 1) - 1, iso::T);
   for (int J = G.JL + 1; J <= G.JH; ++J) {
-    tlo = std::min(tlo, t.ISO(t.BEG(J), 1));
-    thi = std::max(thi, t.ISO(t.BEG(J + 1) - 1, 1));
+    tlo = std::min(tlo, t.ISO(t.BEG(J), iso::T));
+    thi = std::max(thi, t.ISO(t.BEG(J + 1) - 1, iso::T));
   }
   // (Points that all carry the given temperature interpolate to it within
   // rounding.)
   constexpr float ROUND = 1e-3f;
-  if (!(y(2) >= tlo - ROUND && y(2) <= thi + ROUND)) return false;
-  y(2) = std::clamp(y(2), tlo, thi);
+  if (!(y(slot::T) >= tlo - ROUND && y(slot::T) <= thi + ROUND)) return false;
+  y(slot::T) = std::clamp(y(slot::T), tlo, thi);
   y(L) = xL;  // every point carries it
   return true;
 }
@@ -473,8 +462,8 @@ bool isobar(const Set& t, bool liquid, float P, int L, float xL) {
 // z(c) reads column c of the row.
 template <class Row>
 float quality_of(const Row& z, int s, float x) {
-  if (s == 3) return (1.0f / z(3) - 1.0f / x) / (1.0f / z(3) - 1.0f / z(6));
-  return (x - z(s)) / (z(s + 3) - z(s));
+  if (s == slot::D) return (1.0f / z(sat::Df) - 1.0f / x) / (1.0f / z(sat::Df) - 1.0f / z(sat::Dg));
+  return (x - z(liquid_col(s))) / (z(vapour_col(s)) - z(liquid_col(s)));
 }
 float quality(const float* Z, int s, float x) {
   return quality_of([&](int c) { return Z[static_cast<std::size_t>(c - 1)]; }, s, x);
@@ -507,17 +496,15 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
       qlo = qhi;
       continue;
     }
-    float plo = t.SAT(J, 1), phi = t.SAT(J + 1, 1);
+    float plo = t.SAT(J, sat::P), phi = t.SAT(J + 1, sat::P);
     const bool rising = ghi > glo;
     for (int it = 0; it < 40; ++it) {
       const float pm = 0.5f * (plo + phi);
       if (pm <= plo || pm >= phi) break;
-      look(pm, G.Y.data(), 8, t.JCRIT, t.SAT, 1);
-      if (!ok()) return false;
+      if (!look(pm, G.Y.data(), 8, t.JCRIT, t.SAT, sat::P).ok) return false;
       ((g(G.Y.data()) < 0.0f) == rising ? plo : phi) = pm;
     }
-    look(0.5f * (plo + phi), G.Y.data(), 8, t.JCRIT, t.SAT, 1);
-    if (!ok()) return false;
+    if (!look(0.5f * (plo + phi), G.Y.data(), 8, t.JCRIT, t.SAT, sat::P).ok) return false;
     x = quality(G.Y.data(), a, xa);
     if (x >= 0.0f && x <= 1.0f) return true;
     glo = ghi;
@@ -526,21 +513,254 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
   return false;
 }
 
-// Write-out: the state in Y (with the vapour columns for saturated vapour).
-void finish(const Buffer& b, int IROW, int ISI, bool vapour) {
-  if (!vapour) {
-    for (int s = 1; s <= 5; ++s) b.at(IROW, s) = y(s);
-  } else {
-    b.at(IROW, 1) = y(1);
-    b.at(IROW, 2) = y(2);
-    b.at(IROW, 3) = y(6);
-    b.at(IROW, 4) = y(7);
-    b.at(IROW, 5) = y(8);
+// Status codes of an evaluation.
+constexpr int DONE = 1;          // the row holds the state
+constexpr int NONE_GIVEN = 3;    // fewer slots given than the case needs
+constexpr int TOO_MANY = 4;      // more slots given than the case needs
+constexpr int BAD_STATEMENT = 5;  // saturation code and moisture fraction disagree
+constexpr int NO_STATE = 6;      // no state of the table has the given values
+constexpr int M_WITH_FIVE = 2;   // a moisture fraction beside five given slots
+
+// Saturation case from the code's integer part and the moisture fraction XM
+// (negative when not given); XM is set where the code implies it. -1: the two
+// disagree.
+int saturation_case(int code, float& XM) {
+  if (!(XM >= 0.0f)) {
+    if (code == 1) XM = 1.0f;
+    if (code == 2) XM = 0.0f;
+    return code == 0 ? 0 : code == 1 ? 2 : 4;
   }
-  b.at(IROW, slot::M) = G.XM;
-  STATUS.SUBSW = 1;
-  if (ISI != 0) ENG2SI(b.data(), IROW, b.rows());
+  if (XM == 0.0f) return code == 0 ? 5 : code == 1 ? -1 : 4;
+  if (XM < 1.0f) return code == 0 ? 3 : -1;
+  if (XM == 1.0f) return code == 0 ? 1 : code == 1 ? 2 : -1;
+  return -1;
 }
+
+// Reads the row's given slots, its saturation statement and their count into
+// G; DONE when they describe a case GRIDEV evaluates, else the status.
+int read_request(const Buffer& b, int IROW) {
+  G.NGIV = 0;
+  G.F = 0;
+  G.L = 0;
+  for (int s = slot::P; s <= slot::S; ++s) {
+    G.GIVEN[s - 1] = b.at(IROW, s);
+    if (G.GIVEN[s - 1] >= 0.0f) {
+      ++G.NGIV;
+      if (G.F == 0) G.F = s;
+      G.L = s;
+    }
+  }
+  if (G.NGIV == 0) return NONE_GIVEN;
+  // The code's integer part must be 0, 1 or 2.
+  const float code = b.at(IROW, slot::C);
+  if (!(code > -1.0f && code < 3.0f)) return BAD_STATEMENT;
+  G.ICODE = static_cast<int>(code);
+  G.XM = b.at(IROW, slot::M);
+  if (G.XM >= 0.0f && G.NGIV == 5) return M_WITH_FIVE;
+  G.ICASE = saturation_case(G.ICODE, G.XM);
+  if (G.ICASE < 0) return BAD_STATEMENT;
+  const int need = (G.ICASE == 2 || G.ICASE == 3 || G.ICASE == 4) ? 1 : 2;
+  if (G.NGIV < need) return NONE_GIVEN;
+  if (G.NGIV > need) return TOO_MANY;
+  // D,S and H,S are decided by S; a single H keeps F = L = 4.
+  if ((G.F == slot::D && G.L == slot::S) || G.F == slot::H) std::swap(G.F, G.L);
+  return DONE;
+}
+
+// One evaluation: the row, the table set, and the request read from the row.
+// Each step returns the status the evaluation ends with.
+struct Evaluation {
+  const Buffer& b;
+  int IROW, ISI;
+  const Set& t;
+  const float *ISOTAB, *SATTAB;
+  const int *ISOBEG, *ISOVAP;
+  int LDISO, LDSAT;
+  int CASE, F, L;
+  float xF, xL;
+
+  // Write-out: the state in Y (with the vapour columns for saturated vapour).
+  int done(bool vapour) const {
+    for (int s = slot::P; s <= slot::S; ++s) b.at(IROW, s) = y(vapour ? vapour_col(s) : s);
+    b.at(IROW, slot::M) = G.XM;
+    if (ISI != 0) ENG2SI(b.data(), IROW, b.rows());
+    return DONE;
+  }
+
+  // Wet steam by H,S, D,H or D,S: the mixture at the pressure where both
+  // give the same quality, written as the moisture mixing writes it.
+  bool wet() const {
+    if (CASE != 0 || F < slot::D || L < slot::D) return false;
+    float x = 0.0f;
+    if (!wet_pressure(t, F, xF, L, xL, x)) return false;
+    y(sat::Df) = 1.0f / y(sat::Df);
+    y(sat::Dg) = 1.0f / y(sat::Dg);
+    for (int s = slot::D; s <= slot::S; ++s) y(s) = y(s) - x * (y(s) - y(vapour_col(s)));
+    y(sat::Df) = 1.0f / y(sat::Df);
+    y(F) = xF;
+    y(L) = xL;
+    G.XM = 1.0f - x;
+    done(false);
+    return true;
+  }
+
+  // A pair without pressure: wet steam, or else the argument-pair inversion.
+  int handover() const {
+    if (wet()) return DONE;
+    if (G.F > G.L) std::swap(G.F, G.L);
+    G.XM = 0.0f;
+    PRPPVR(G.GIVEN.data(), G.F, G.L, G.Y.data(), ISOTAB, SATTAB, ISOBEG, ISOVAP, LDISO, LDSAT,
+           t.NISOPT, t.NSAT, t.JCRIT, t.JHGMAX);
+    if (STATUS.SUBSW == NO_STATE) return NO_STATE;
+    return done(false);
+  }
+
+  // Single phase on the liquid or the vapour side of the line, with the
+  // rows of the look-up at the first given value.
+  int side(bool liquid, const Found& at) const {
+    if (liquid ? CASE == 5 : CASE == 1) return NO_STATE;
+    G.XM = liquid ? 1.0f : 0.0f;
+    if (F == slot::T) return handover();
+    if (!isobar(t, at, liquid, xF, L, xL)) return NO_STATE;
+    return done(false);
+  }
+
+  // Moisture mixing on the saturation row in Y, by M or by the lever-rule value.
+  int mixing() const {
+    y(sat::Df) = 1.0f / y(sat::Df);
+    y(sat::Dg) = 1.0f / y(sat::Dg);
+    float x;
+    if (CASE == 3) {
+      x = 1.0f - G.XM;
+    } else {
+      x = (y(L) - G.WMIX) / (y(L) - y(vapour_col(L)));
+      G.XM = 1.0f - x;
+    }
+    y(L) = xL;
+    for (int s = slot::D; s <= slot::S; ++s)
+      if (s != L) y(s) = y(s) - x * (y(s) - y(vapour_col(s)));
+    if (L != slot::D) y(sat::Df) = 1.0f / y(sat::Df);
+    return done(false);
+  }
+
+  int liquid_line() const {
+    if (CASE == 5 || CASE == 4) return NO_STATE;
+    look(xF, G.Y.data(), 5, t.JCRIT, t.SAT, liquid_col(F));
+    trace("In GRIDEV @ 1110.");
+    if (CASE == 2) return done(false);
+    return handover();
+  }
+
+  int vapour_line() const {
+    if (CASE == 1) return NO_STATE;
+    look(xF, G.Y.data(), 8, t.JCRIT, t.SAT, vapour_col(F));
+    trace("In GRIDEV @ 0940.");
+    if (CASE == 4) return done(true);
+    return handover();
+  }
+
+  // Second value a density, against the saturation row in Y.
+  int by_density(const Found& at) const {
+    const float Df = y(sat::Df), Dg = y(sat::Dg);
+    if (xL == Df) {
+      if (CASE == 5) return NO_STATE;
+      G.XM = 1.0f;
+      return done(false);
+    }
+    if (xL > Df) return side(true, at);
+    if (xL < Dg) return side(false, at);
+    if (xL == Dg) {
+      if (CASE == 1) return NO_STATE;
+      G.XM = 0.0f;
+      return done(true);
+    }
+    if (CASE == 5 || CASE == 1) return NO_STATE;
+    G.WMIX = 1.0f / xL;  // the lever rule on specific volumes
+    return mixing();
+  }
+
+  // P or T below the critical point: the saturation row, then the side of the
+  // line the second value lies on.
+  int saturation() const {
+    const Found at = look(xF, G.Y.data(), 8, t.JCRIT, t.SAT, liquid_col(F));
+    trace("In GRIDEV @ 1200.");
+    if (CASE == 2) return done(false);
+    if (CASE == 4) return done(true);
+    if (CASE == 3) return mixing();
+    if (L == slot::D) return by_density(at);
+    if (xL < y(L)) return side(true, at);
+    if (xL == y(L)) {
+      if (L == slot::T) {
+        // P with its saturation temperature leaves the point on the line open.
+        if (CASE == 1) return done(false);
+        if (CASE == 5) return done(true);
+        return NO_STATE;
+      }
+      if (CASE == 5) return NO_STATE;
+      G.XM = 1.0f;
+      return done(false);
+    }
+    if (L == slot::T) return side(false, at);
+    if (xL == y(vapour_col(L))) {
+      if (CASE == 1) return NO_STATE;
+      G.XM = 0.0f;
+      return done(true);
+    }
+    if (xL > y(vapour_col(L))) return side(false, at);
+    if (CASE == 5 || CASE == 1) return NO_STATE;
+    G.WMIX = xL;
+    return mixing();
+  }
+
+  // P or T above the critical point: the division between liquid and vapour.
+  int continuation() const {
+    if (G.NGIV == 1) return NO_STATE;
+    if (xF > t.SAT(t.NSAT, liquid_col(F))) return F == slot::P ? NO_STATE : handover();
+    Found at = look(xF, G.Y.data(), 5, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), liquid_col(F));
+    trace("In GRIDEV @ 1040.");
+    // Rows of the whole SATTAB from here on, also as published.
+    at.L += t.JCRIT - 1;
+    at.H += t.JCRIT - 1;
+    if (at.E != 0) at.E += t.JCRIT - 1;
+    STATUS.L = at.L;
+    STATUS.H = at.H;
+    STATUS.E = at.E;
+    const bool liquid = L == slot::D ? xL > y(sat::Df) : xL < y(L);
+    const bool vapour = L == slot::D ? xL < y(sat::Df) : xL > y(L);
+    if (liquid) return side(true, at);
+    if (vapour) return side(false, at);
+    if (CASE == 0) G.XM = 1.0f;
+    return done(false);
+  }
+
+  // Where the first given value lies against the saturation line decides
+  // the way on.
+  int run() const {
+    const Table& SAT = t.SAT;
+    if (F != slot::D) {
+      if (xF < SAT(1, liquid_col(F))) return NO_STATE;
+      if (xF < SAT(t.JCRIT, liquid_col(F))) return F <= slot::T ? saturation() : liquid_line();
+      // The critical point itself, by P or T with either code, or by S as liquid.
+      if (xF == SAT(t.JCRIT, liquid_col(F)) && (F <= slot::T ? CASE == 2 || CASE == 4 : F == slot::S && CASE == 2))
+        return F <= slot::T ? saturation() : liquid_line();
+      if (F == slot::H || CASE == 2) return NO_STATE;
+      if (F <= slot::T) return continuation();
+      // F = S: an entropy at or above the critical-point Sf.
+      if (xF <= SAT(1, sat::Sg)) return vapour_line();
+      if (G.NGIV == 1 || CASE == 1) return NO_STATE;
+      return handover();
+    }
+    // F = D: D alone, or the pair D,H.
+    if (xF > SAT(1, sat::Df)) return NO_STATE;
+    if (xF >= SAT(t.JCRIT, sat::Df)) return liquid_line();
+    if (CASE == 2) return NO_STATE;
+    if (xF < SAT(1, sat::Dg)) {
+      if (G.NGIV == 1 || CASE == 1) return NO_STATE;
+      return handover();
+    }
+    return vapour_line();
+  }
+};
 
 }  // namespace
 
@@ -551,230 +771,13 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
   const Buffer b(PROPS, NROWS);
   const Set t{Table(ISOTAB, LDISO), Table(SATTAB, LDSAT), IntVec(ISOBEG), IntVec(ISOVAP),
               NISOPT, NSAT, JCRIT, JHGMAX};
-  const Table& SAT = t.SAT;
-
   if (ISI != 0) SI2ENG(PROPS, IROW, NROWS);
-
-  // Given slots: 0.0 or more.
-  G.NGIV = 0;
-  G.F = 0;
-  G.L = 0;
-  for (int s = 1; s <= 5; ++s) {
-    G.GIVEN[s - 1] = b.at(IROW, s);
-    if (G.GIVEN[s - 1] >= 0.0f) {
-      ++G.NGIV;
-      if (G.F == 0) G.F = s;
-      G.L = s;
-    }
-  }
-  if (G.NGIV == 0) {
-    STATUS.SUBSW = 3;
+  const int request = read_request(b, IROW);
+  if (request != DONE) {
+    STATUS.SUBSW = request;
     return;
   }
-
-  // Saturation statement: the code's integer part must be 0, 1 or 2.
-  const float code = b.at(IROW, slot::C);
-  if (!(code > -1.0f && code < 3.0f)) {
-    STATUS.SUBSW = 5;
-    return;
-  }
-  G.ICODE = static_cast<int>(code);
-  G.XM = b.at(IROW, slot::M);
-  if (G.XM >= 0.0f && G.NGIV == 5) {
-    STATUS.SUBSW = 2;
-    return;
-  }
-  {
-    constexpr int BAD = -1;
-    int c;
-    if (!(G.XM >= 0.0f)) {
-      c = G.ICODE == 0 ? 0 : G.ICODE == 1 ? 2 : 4;
-      if (G.ICODE == 1) G.XM = 1.0f;
-      if (G.ICODE == 2) G.XM = 0.0f;
-    } else if (G.XM == 0.0f) {
-      c = G.ICODE == 0 ? 5 : G.ICODE == 1 ? BAD : 4;
-    } else if (G.XM < 1.0f) {
-      c = G.ICODE == 0 ? 3 : BAD;
-    } else if (G.XM == 1.0f) {
-      c = G.ICODE == 0 ? 1 : G.ICODE == 1 ? 2 : BAD;
-    } else {
-      c = BAD;
-    }
-    if (c == BAD) {
-      STATUS.SUBSW = 5;
-      return;
-    }
-    G.ICASE = c;
-  }
-  const int CASE = G.ICASE;
-
-  // Count check.
-  const int need = (CASE == 2 || CASE == 3 || CASE == 4) ? 1 : 2;
-  if (G.NGIV < need) {
-    STATUS.SUBSW = 3;
-    return;
-  }
-  if (G.NGIV > need) {
-    STATUS.SUBSW = 4;
-    return;
-  }
-
-  // D,S and H,S are decided by S; a single H keeps F = L = 4.
-  if ((G.F == 3 && G.L == 5) || G.F == 4) std::swap(G.F, G.L);
-  const int F = G.F, L = G.L;
-  const float xF = G.GIVEN[F - 1];
-  const float xL = G.GIVEN[L - 1];
-
-  const auto fail = [] { STATUS.SUBSW = 6; };
-  const auto done = [&](bool vapour) { finish(b, IROW, ISI, vapour); };
-  // Wet steam by H,S, D,H or D,S: the mixture at the pressure where both
-  // give the same quality, written as the moisture mixing writes it.
-  const auto wet = [&] {
-    if (CASE != 0 || F < 3 || L < 3) return false;
-    float x = 0.0f;
-    if (!wet_pressure(t, F, xF, L, xL, x)) return false;
-    y(3) = 1.0f / y(3);
-    y(6) = 1.0f / y(6);
-    for (int s = 3; s <= 5; ++s) y(s) = y(s) - x * (y(s) - y(s + 3));
-    y(3) = 1.0f / y(3);
-    y(F) = xF;
-    y(L) = xL;
-    G.XM = 1.0f - x;
-    done(false);
-    return true;
-  };
-  const auto handover = [&] {
-    if (wet()) return;
-    if (G.F > G.L) std::swap(G.F, G.L);
-    G.XM = 0.0f;
-    PRPPVR(G.GIVEN.data(), G.F, G.L, G.Y.data(), ISOTAB, SATTAB, ISOBEG, ISOVAP, LDISO, LDSAT,
-           NISOPT, NSAT, JCRIT, JHGMAX);
-    if (STATUS.SUBSW == 6) return;
-    done(false);
-  };
-  const auto side = [&](bool liquid) {
-    if (liquid ? CASE == 5 : CASE == 1) return fail();
-    G.XM = liquid ? 1.0f : 0.0f;
-    if (F == 2) return handover();
-    if (!isobar(t, liquid, xF, L, xL)) return fail();
-    done(false);
-  };
-  // Moisture mixing on the saturation row in Y, by M or by the lever-rule value.
-  const auto mixing = [&] {
-    y(3) = 1.0f / y(3);
-    y(6) = 1.0f / y(6);
-    float x;
-    if (CASE == 3) {
-      x = 1.0f - G.XM;
-    } else {
-      x = (y(L) - G.WMIX) / (y(L) - y(L + 3));
-      G.XM = 1.0f - x;
-    }
-    y(L) = xL;
-    for (int s = 3; s <= 5; ++s)
-      if (s != L) y(s) = y(s) - x * (y(s) - y(s + 3));
-    if (L != 3) y(3) = 1.0f / y(3);
-    done(false);
-  };
-  const auto liquid_line = [&] {
-    if (CASE == 5 || CASE == 4) return fail();
-    look(xF, G.Y.data(), 5, JCRIT, SAT, F);
-    trace("In GRIDEV @ 1110.");
-    if (CASE == 2) return done(false);
-    handover();
-  };
-  const auto vapour_line = [&] {
-    if (CASE == 1) return fail();
-    look(xF, G.Y.data(), 8, JCRIT, SAT, F + 3);
-    trace("In GRIDEV @ 0940.");
-    if (CASE == 4) return done(true);
-    handover();
-  };
-  const auto saturation = [&] {
-    look(xF, G.Y.data(), 8, JCRIT, SAT, F);
-    trace("In GRIDEV @ 1200.");
-    if (CASE == 2) return done(false);
-    if (CASE == 4) return done(true);
-    if (CASE == 3) return mixing();
-    if (L == 3) {
-      const float Df = y(3), Dg = y(6);
-      if (xL == Df) {
-        if (CASE == 5) return fail();
-        G.XM = 1.0f;
-        return done(false);
-      }
-      if (xL > Df) return side(true);
-      if (xL < Dg) return side(false);
-      if (xL == Dg) {
-        if (CASE == 1) return fail();
-        G.XM = 0.0f;
-        return done(true);
-      }
-      if (CASE == 5 || CASE == 1) return fail();
-      G.WMIX = 1.0f / xL;  // the lever rule on specific volumes
-      return mixing();
-    }
-    if (xL < y(L)) return side(true);
-    if (xL == y(L)) {
-      if (L == 2) {
-        // P with its saturation temperature leaves the point on the line open.
-        if (CASE == 1) return done(false);
-        if (CASE == 5) return done(true);
-        return fail();
-      }
-      if (CASE == 5) return fail();
-      G.XM = 1.0f;
-      return done(false);
-    }
-    if (L == 2) return side(false);
-    if (xL == y(L + 3)) {
-      if (CASE == 1) return fail();
-      G.XM = 0.0f;
-      return done(true);
-    }
-    if (xL > y(L + 3)) return side(false);
-    if (CASE == 5) return fail();
-    if (CASE == 1) return fail();
-    G.WMIX = xL;
-    mixing();
-  };
-  const auto continuation = [&] {
-    if (G.NGIV == 1) return fail();
-    if (xF > SAT(NSAT, F)) return F == 1 ? fail() : handover();
-    look(xF, G.Y.data(), 5, NSAT - JCRIT + 1, SAT.from(JCRIT), F);
-    trace("In GRIDEV @ 1040.");
-    // Rows of the whole SATTAB from here on.
-    STATUS.L += JCRIT - 1;
-    STATUS.H += JCRIT - 1;
-    if (STATUS.E != 0) STATUS.E += JCRIT - 1;
-    const bool liquid = L == 3 ? xL > y(3) : xL < y(L);
-    const bool vapour = L == 3 ? xL < y(3) : xL > y(L);
-    if (liquid) return side(true);
-    if (vapour) return side(false);
-    if (CASE == 0) G.XM = 1.0f;
-    done(false);
-  };
-
-  if (F != 3) {
-    if (xF < SAT(1, F)) return fail();
-    if (xF < SAT(JCRIT, F)) return F <= 2 ? saturation() : liquid_line();
-    // The critical point itself, by P or T with either code, or by S as liquid.
-    if (xF == SAT(JCRIT, F) && (F <= 2 ? CASE == 2 || CASE == 4 : F == 5 && CASE == 2))
-      return F <= 2 ? saturation() : liquid_line();
-    if (F == 4 || CASE == 2) return fail();
-    if (F <= 2) return continuation();
-    // F = 5: an entropy at or above the critical-point Sf.
-    if (xF <= SAT(1, 8)) return vapour_line();
-    if (G.NGIV == 1 || CASE == 1) return fail();
-    return handover();
-  }
-  // F = 3: D alone, or the pair D,H.
-  if (xF > SAT(1, 3)) return fail();
-  if (xF >= SAT(JCRIT, 3)) return liquid_line();
-  if (CASE == 2) return fail();
-  if (xF < SAT(1, 6)) {
-    if (G.NGIV == 1 || CASE == 1) return fail();
-    return handover();
-  }
-  vapour_line();
+  const Evaluation e{b, IROW, ISI, t, ISOTAB, SATTAB, ISOBEG, ISOVAP, LDISO, LDSAT,
+                     G.ICASE, G.F, G.L, G.GIVEN[G.F - 1], G.GIVEN[G.L - 1]};
+  STATUS.SUBSW = e.run();
 }

@@ -7,14 +7,12 @@
 #include <functional>
 #include <string_view>
 
-#include "dialogue/console.hpp"
-#include "props/props.hpp"
+#include "console/report.hpp"
+#include "props/core.hpp"
+#include "tables/lagrange.hpp"
 #include "tables/tabset.hpp"
 
 namespace {
-
-// Two abscissae closer than this count as equal; also the zero of the products.
-constexpr float TINY = 1.0E-30f;
 
 // A table indexed by LGRNGX: for each element, the length of the strictly
 // monotone run of its column that starts there.
@@ -62,7 +60,7 @@ void publish() {
 
 void dump(std::string_view name, int LDA, int M, int NPTS, const Table& A, int K, int U) {
   const int ncol = std::max(M, K);
-  con::Stmt()
+  report::message(con::Stmt()
       .newline()
       .lit("In ")
       .text(name, 6)
@@ -72,8 +70,7 @@ void dump(std::string_view name, int LDA, int M, int NPTS, const Table& A, int K
       .integer(ncol, 4)
       .lit("): ")
       .lit("U= ")
-      .integer(U, 2)
-      .put();
+      .integer(U, 2));
   for (int i = 1; i <= NPTS; ++i) {
     con::Stmt s;
     s.newline().integer(i, 4);
@@ -81,7 +78,7 @@ void dump(std::string_view name, int LDA, int M, int NPTS, const Table& A, int K
       if (j > 1 && (j - 1) % 10 == 0) s.newline();
       s.blanks(1).fixed(A(i, j), 11, 6);
     }
-    s.put();
+    report::message(s);
   }
 }
 
@@ -92,9 +89,9 @@ void result_print(std::string_view name, float X, const Grid& Y, int M, int K) {
   s.lit("  L=").integer(LW.L, 3).lit("  LU=").integer(LW.LU, 3).lit("  H=").integer(LW.H, 3);
   s.lit(" SUBSW=").integer(STATUS.SUBSW, 1);
   s.newline().lit("  X(").integer(K, 1).lit(")= ").expo(X, 13, 6);
-  s.put();
+  report::message(s);
   for (int i = 1; i <= M; ++i) {
-    con::Stmt()
+    report::message(con::Stmt()
         .newline()
         .lit("Y(")
         .integer(i, 1)
@@ -103,167 +100,86 @@ void result_print(std::string_view name, float X, const Grid& Y, int M, int K) {
         .lit("  Y(")
         .integer(i, 1)
         .lit(",2)= ")
-        .expo(Y(i, 2), 13, 6)
-        .put();
+        .expo(Y(i, 2), 13, 6));
   }
-  con::Stmt().newline().emptyline().put();
+  report::message(con::Stmt().newline().emptyline());
 }
 
-// The body shared by both entries.
+// The first row from 2 on where the search for X may start: on a column that
+// lies in one strictly monotone run, X - x(I) is monotone in I, so the rows
+// that match X or lie beyond it form the column's tail, and bisection finds
+// the first of them.
+template <class Col>
+int search_start(float X, bool increasing, const Col& x, const float* A, int LDA, int NPTS, int K) {
+  if (!(NPTS > 8 && monotone(A, LDA, NPTS, K))) return 2;
+  const auto hit = [&](int I) {
+    return std::fabs(X - x(I)) < lagrange::TINY<float> || (increasing ? X < x(I) : X > x(I));
+  };
+  int lo = 2, hi = NPTS + 1;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (hit(mid)) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
+}
+
+// The body shared by both entries: the float instance of the interpolation
+// core, with the search index, the diagnostics and the published rows.
 void interpolate(bool deriv, float X, float* Yp, int LDA, int M, int NPTS, const float* Ap,
                  int K, int U) {
   const std::string_view name = deriv ? "LGRNG1" : " LGRNG";
   const Table A(Ap, LDA);
   const Grid Y(Yp, M);
   const auto x = [&](int i) { return A(i, K); };
-
-  if (U != 0) dump(name, LDA, M, NPTS, A, K, U);
-  if (NPTS < 3) {
-    STATUS.SUBSW = 2;
-    publish();
-    return;
-  }
-  STATUS.SUBSW = 1;
-  LW.E = 0;
   // Y is written once, on the way out: zeros where no value or slope is due.
   const auto zero = [&](int col) {
     for (int i = 1; i <= M; ++i) Y(i, col) = 0.0f;
   };
-  bool increasing = true;
 
-  // Candidate set L..H around X: 3 rows at the ends and at an exact match, else 4.
-  bool found = false;
-  if (std::fabs(X - x(1)) < TINY) {
-    LW.E = 1;
-    increasing = !(X > x(2));
-    LW.L = 1;
-    LW.H = 3;
-    found = true;
-  } else {
-    if (X < x(1)) increasing = false;
-    if (X > x(1)) increasing = true;
-    // The first row I from 2 on that matches X or lies beyond it. On a
-    // strictly monotone column X - x(I) is monotone in I, so those rows form
-    // the tail of the column, and bisection finds the first of them.
-    const auto hit = [&](int I) {
-      return std::fabs(X - x(I)) < TINY || (increasing ? X < x(I) : X > x(I));
-    };
-    int from = 2;
-    if (NPTS > 8 && monotone(Ap, LDA, NPTS, K)) {
-      int lo = 2, hi = NPTS + 1;
-      while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (hit(mid)) hi = mid;
-        else lo = mid + 1;
-      }
-      from = lo;
-    }
-    for (int I = from; I <= NPTS; ++I) {
-      if (std::fabs(X - x(I)) < TINY) {
-        LW.E = I;
-        LW.L = I < NPTS ? I - 1 : NPTS - 2;
-        LW.H = I < NPTS ? I + 1 : NPTS;
-        found = true;
-        break;
-      }
-      if ((increasing && X < x(I)) || (!increasing && X > x(I))) {
-        if (I == NPTS) {
-          LW.L = NPTS - 2;
-          LW.H = NPTS;
-        } else if (I == 2) {
-          LW.L = 1;
-          LW.H = 3;
-        } else {
-          LW.L = I - 2;
-          LW.H = I + 1;
-        }
-        found = true;
-        break;
-      }
-    }
+  if (U != 0) dump(name, LDA, M, NPTS, A, K, U);
+  if (NPTS < 3) {
+    STATUS.SUBSW = lagrange::TOO_FEW;
+    publish();
+    return;
   }
-  if (!found) {
-    STATUS.SUBSW = 3;
+  lagrange::Rows r;
+  r.E = LW.E, r.L = LW.L, r.LU = LW.LU, r.H = LW.H;
+  lagrange::candidates(X, NPTS, x, [&](bool inc) { return search_start(X, inc, x, Ap, LDA, NPTS, K); }, r);
+  LW.E = r.E, LW.L = r.L, LW.H = r.H;
+  if (r.status == lagrange::OUTSIDE) {
+    STATUS.SUBSW = lagrange::OUTSIDE;
     zero(1);
     zero(2);
     publish();
     return;
   }
-
-  for (int J = LW.L + 1; J <= LW.H; ++J) {
-    const bool against = increasing ? x(J) <= x(J - 1) : x(J) > x(J - 1);
-    if (std::fabs(x(J) - x(J - 1)) < TINY || against) {
-      // Not a usable set: return the matching row, or else the first candidate row.
-      STATUS.SUBSW = 4;
-      zero(2);
-      const int r = LW.E != 0 ? LW.E : LW.L;
-      for (int i = 1; i <= M; ++i) Y(i, 1) = A(r, i);
-      if (LW.E == 0 && K <= M) Y(K, 1) = X;
-      if (U != 0) result_print(name, X, Y, M, K);
-      publish();
-      return;
-    }
+  lagrange::choose(X, x, r);
+  if (r.status == lagrange::NOT_MONOTONE) {
+    // Not a usable set: return the matching row, or else the first candidate row.
+    STATUS.SUBSW = lagrange::NOT_MONOTONE;
+    zero(2);
+    const int row = LW.E != 0 ? LW.E : LW.L;
+    for (int i = 1; i <= M; ++i) Y(i, 1) = A(row, i);
+    if (LW.E == 0 && K <= M) Y(K, 1) = X;
+    if (U != 0) result_print(name, X, Y, M, K);
+    publish();
+    return;
   }
-  LW.LU = LW.L;
-  // Of four candidates, the third row lies beyond the bracketing row nearer to
-  // X; a tie keeps the lower rows.
-  if (LW.H - LW.L == 3) {
-    const float d1 = std::fabs(X - x(LW.L + 1));
-    const float d2 = std::fabs(X - x(LW.L + 2));
-    if (d1 > d2) LW.LU = LW.L + 1;
-  }
+  LW.LU = r.LU;
+  STATUS.SUBSW = lagrange::OK;
 
   const bool exact = LW.E != 0;
   if (!deriv) zero(2);
   if (!(exact && !deriv)) {
-    const int r[3] = {LW.LU, LW.LU + 1, LW.LU + 2};
-    float xs[3], d[3], w[3], den[3], c[3];
-    for (int m = 0; m < 3; ++m) {
-      xs[m] = x(r[m]);
-      d[m] = X - xs[m];
-    }
-    float P = 1.0f;
-    for (int m = 0; m < 3; ++m)
-      if (std::fabs(d[m]) >= TINY) P = P * d[m];
-    for (int m = 0; m < 3; ++m) {
-      if (!exact) {
-        w[m] = P / d[m];
-      } else {
-        w[m] = std::fabs(d[m]) <= TINY ? P : 0.0f;
-      }
-    }
-    den[0] = (xs[0] - xs[1]) * (xs[0] - xs[2]);
-    den[1] = (xs[1] - xs[0]) * (xs[1] - xs[2]);
-    den[2] = (xs[2] - xs[0]) * (xs[2] - xs[1]);
-    for (int m = 0; m < 3; ++m) c[m] = w[m] / den[m];
-
+    const lagrange::Weights<float> w = lagrange::weights(X, x, r, deriv);
+    const auto column = [&](int i) { return [&A, i](int row) { return A(row, i); }; };
     if (deriv) {
-      float e[3];
-      for (int m = 0; m < 3; ++m) {
-        float g;
-        if (std::fabs(w[m]) >= TINY) {
-          // Derivative of the product of (X - xj) over j != m, terms in rising j.
-          g = 0.0f;
-          for (int j = 0; j < 3; ++j)
-            if (j != m) g = g + w[m] / d[j];
-        } else {
-          g = P / d[m];
-        }
-        e[m] = g / den[m];
-      }
-      for (int i = 1; i <= M; ++i) {
-        float s = 0.0f;
-        for (int m = 0; m < 3; ++m) s = s + e[m] * A(r[m], i);
-        Y(i, 2) = s;
-      }
+      for (int i = 1; i <= M; ++i) Y(i, 2) = lagrange::combine(w.e, column(i), r.LU);
       if (K <= M) Y(K, 2) = 1.0f;
     }
     if (!exact) {
-      for (int i = 1; i <= M; ++i) {
-        float s = 0.0f;
-        for (int m = 0; m < 3; ++m) s = s + c[m] * A(r[m], i);
-        Y(i, 1) = s;
-      }
+      for (int i = 1; i <= M; ++i) Y(i, 1) = lagrange::combine(w.c, column(i), r.LU);
       if (K <= M) Y(K, 1) = X;
     }
   }

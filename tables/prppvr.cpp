@@ -7,11 +7,16 @@
 #include <array>
 #include <cmath>
 
-#include "dialogue/console.hpp"
-#include "props/props.hpp"
+#include "console/report.hpp"
+#include "props/core.hpp"
+#include "tables/format.hpp"
 #include "tables/tabset.hpp"
 
 namespace {
+
+namespace sat = tabfmt::sat;
+using tabfmt::iso_col;
+using tabfmt::vapour_col;
 
 constexpr int NPTMAX = 5;  // states in the point list, one per isobar of the window
 constexpr int WOFF = 2;    // the window starts this many isobars below the chosen one
@@ -59,9 +64,9 @@ enum class Cross { FOUND, STARTS_HIGH, ENDS_LOW };
 
 Cross crossing(const Tabs& t, int f, float x, int r0, int rE, int& r) {
   r = r0;
-  if (t.iso(r0, f - 1) > x) return Cross::STARTS_HIGH;
+  if (t.iso(r0, iso_col(f)) > x) return Cross::STARTS_HIGH;
   for (; r <= rE; ++r) {
-    if (t.iso(r, f - 1) >= x) return Cross::FOUND;
+    if (t.iso(r, iso_col(f)) >= x) return Cross::FOUND;
   }
   r = rE;
   return Cross::ENDS_LOW;
@@ -72,15 +77,17 @@ Cross crossing(const Tabs& t, int f, float x, int r0, int rE, int& r) {
 bool along(const Tabs& t, int f, float x, int r, int r0, int rE) {
   const int s = std::max(std::min(r - 2, rE - 4), r0);
   const int n = std::min(5, rE - s + 1);
-  LGRNG(x, PW.YW.data(), t.ldiso, 4, n, t.iso.from(s).data(), f - 1, 0);
+  LGRNG(x, PW.YW.data(), t.ldiso, tabfmt::ISO_COLS, n, t.iso.from(s).data(), iso_col(f), 0);
   return STATUS.SUBSW == 1;
 }
 
-void fail() { STATUS.SUBSW = 6; }
+// Status codes of the inversion.
+constexpr int FOUND = 1;     // RESULT holds the state
+constexpr int NO_STATE = 6;  // no state found, or a pair the inversion does not serve
 
 void reject(const float* GIVEN, int F, int L) {
   const auto given = [&](int s) { return s >= 1 && s <= 5 ? GIVEN[s - 1] : 0.0f; };
-  con::Stmt()
+  report::message(con::Stmt()
       .blankline()
       .lit("In PRPPVR: Invalid entering property arguments.")
       .newline()
@@ -92,10 +99,8 @@ void reject(const float* GIVEN, int F, int L) {
       .lit("           L=")
       .integer(L, 2)
       .lit(" Given(L)=")
-      .fixed(given(L), 12, 7)
-      .put();
-  con::pause("In PRPPVR @ 1090.");
-  fail();
+      .fixed(given(L), 12, 7));
+  report::pause("In PRPPVR @ 1090.");
 }
 
 // Window of five isobars starting at j, clipped to 1..NSAT.
@@ -124,8 +129,8 @@ void hot_end(const Tabs& t, int f, float gf, int j0, int j1) {
     int r0 = 0, rE = 0;
     if (!t.vapour(j, r0, rE)) return;
     ++n;
-    E(n, 1) = t.sat(j, 1);
-    for (int c = 1; c <= 4; ++c) E(n, c + 1) = t.iso(rE, c);
+    E(n, slot::P) = t.sat(j, sat::P);
+    for (int s = slot::T; s <= slot::S; ++s) E(n, s) = t.iso(rE, iso_col(s));
   }
   PW.HOT = true;
   LGRNG(gf, PW.YW.data(), NPTMAX, 5, n, e.data(), f, 0);
@@ -168,14 +173,14 @@ bool collect(const Tabs& t, int f, float gf, float gl, int& j0, int& j1) {
       const Cross c = crossing(t, f, gf, r0, rE, r);
       if (c == Cross::FOUND) {
         if (!along(t, f, gf, r, r0, rE)) return false;
-        append(t.sat(j, 1), yw(1), yw(2), yw(3), yw(4));
+        append(t.sat(j, sat::P), yw(1), yw(2), yw(3), yw(4));
         satpt = false;
         continue;
       }
       // A long isobar that ends below the value: so do all those above it.
       // The state on the isotherm of the isobars' hot end closes the list.
       if (c == Cross::ENDS_LOW && rE - r0 > 4) {
-        if (PW.NPT > 0 && f != 2) hot_end(t, f, gf, j0, j1);
+        if (PW.NPT > 0 && f != slot::T) hot_end(t, f, gf, j0, j1);
         break;
       }
       if (satpt) continue;
@@ -191,21 +196,21 @@ bool collect(const Tabs& t, int f, float gf, float gl, int& j0, int& j1) {
         break;
       }
       float x = gf;
-      int k = f <= 2 ? f : f + 3;
+      int k = vapour_col(f);
       int first = j0, rows = 5;
-      if (f == 5 && gf == t.sat(t.jcrit, 8)) {
+      if (f == slot::S && gf == t.sat(t.jcrit, sat::Sg)) {
         // At the critical entropy the Sg column gives no position; use Dg.
         x = gl;
-        k = 6;
-      } else if (f == 4 && j <= t.jcrit) {
+        k = sat::Dg;
+      } else if (f == slot::H && j <= t.jcrit) {
         // Hg rises to its maximum and falls from there to the critical
         // point: look the saturated vapour up on the branch of this isobar.
         first = j <= t.jhgmax ? 1 : t.jhgmax;
         rows = j <= t.jhgmax ? t.jhgmax : t.jcrit - t.jhgmax + 1;
       }
-      LGRNG(x, PW.YW.data(), t.ldsat, 8, rows, t.sat.from(first).data(), k, 0);
+      LGRNG(x, PW.YW.data(), t.ldsat, tabfmt::SAT_COLS, rows, t.sat.from(first).data(), k, 0);
       if (STATUS.SUBSW != 1) return false;
-      append(yw(1), yw(2), yw(6), yw(7), yw(8));
+      append(yw(sat::P), yw(sat::T), yw(sat::Dg), yw(sat::Hg), yw(sat::Sg));
     }
     if (!restart) return true;
   }
@@ -224,7 +229,7 @@ bool line(int k, int l, float gl, float* RESULT) {
   STATUS.WORK = w;
   std::array<float, 5> r{};
   for (int j = 1; j <= 5; ++j) r[j - 1] = w * pts(k + 1, j) + (1.0f - w) * pts(k, j);
-  const float plo = std::min(pts(k, 1), pts(k + 1, 1)), phi = std::max(pts(k, 1), pts(k + 1, 1));
+  const float plo = std::min(pts(k, slot::P), pts(k + 1, slot::P)), phi = std::max(pts(k, slot::P), pts(k + 1, slot::P));
   if (!(r[0] >= plo && r[0] <= phi)) return false;
   std::copy(r.begin(), r.end(), RESULT);
   return true;
@@ -239,7 +244,7 @@ Eval evaluate(int l, float gl, float* RESULT) {
   // keep the states after it.
   int n = 0;
   for (int k = 1; k <= PW.NPT; ++k) {
-    if (n > 0 && pts(k, 1) == pts(n, 1)) continue;
+    if (n > 0 && pts(k, slot::P) == pts(n, slot::P)) continue;
     ++n;
     for (int c = 1; c <= 5; ++c) pts(n, c) = pts(k, c);
   }
@@ -259,8 +264,8 @@ Eval evaluate(int l, float gl, float* RESULT) {
   // the straight line between the first two neighbouring states around the
   // given value.
   if (STATUS.SUBSW == 1) {
-    float plo = pts(1, 1), phi = pts(1, 1);
-    for (int k = 2; k <= n; ++k) plo = std::min(plo, pts(k, 1)), phi = std::max(phi, pts(k, 1));
+    float plo = pts(1, slot::P), phi = pts(1, slot::P);
+    for (int k = 2; k <= n; ++k) plo = std::min(plo, pts(k, slot::P)), phi = std::max(phi, pts(k, slot::P));
     if (PW.YW[0] >= plo && PW.YW[0] <= phi) {
       std::copy(PW.YW.begin(), PW.YW.begin() + 5, RESULT);
       return Eval::DONE;
@@ -281,7 +286,7 @@ Eval evaluate(int l, float gl, float* RESULT) {
 bool at_edge(const Tabs& t, bool lowest, int l, float gl, float* RESULT) {
   const Grid pts = points();
   const int k = lowest ? 1 : PW.NPT;
-  if (k < 1 || pts(k, 1) != t.sat(lowest ? 1 : t.nsat, 1)) return false;
+  if (k < 1 || pts(k, slot::P) != t.sat(lowest ? 1 : t.nsat, sat::P)) return false;
   const float v = pts(k, l);
   if (!(std::fabs(v - gl) <= edge_tolerance(l, gl))) return false;
   for (int c = 1; c <= 5; ++c) RESULT[c - 1] = pts(k, c);
@@ -291,89 +296,79 @@ bool at_edge(const Tabs& t, bool lowest, int l, float gl, float* RESULT) {
 
 // A result: the given properties as given, and a temperature that the
 // interpolation's rounding took past the hot end brought back onto it.
-void settle(const Tabs& t, int f, float gf, int l, float gl, float* RESULT) {
+int settle(const Tabs& t, int f, float gf, int l, float gl, float* RESULT) {
   RESULT[f - 1] = gf;
   RESULT[l - 1] = gl;
-  const float thi = t.iso(t.nisopt, 1);
-  if (RESULT[1] > thi) {
-    if (!(RESULT[1] <= thi + 1e-3f)) return fail();
-    RESULT[1] = thi;
+  const float thi = t.iso(t.nisopt, tabfmt::iso::T);
+  float& T = RESULT[slot::T - 1];
+  if (T > thi) {
+    if (!(T <= thi + 1e-3f)) return NO_STATE;
+    T = thi;
   }
-  STATUS.SUBSW = 1;
+  return FOUND;
 }
 
-}  // namespace
-
-void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOTAB,
-            const float* SATTAB, const int* ISOBEG, const int* ISOVAP, const int& LDISO,
-            const int& LDSAT, const int& NISOPT, const int& NSAT, const int& JCRIT,
-            const int& JHGMAX) {
-  STATUS.SUBSW = 1;
-
-  // The pair, ordered so that the first property rises along every isobar:
-  // D,H and D,S are searched by H and S. `falls`: the second property falls
-  // along an isobar.
+// The pair, ordered so that the first property rises along every isobar:
+// D,H and D,S are searched by H and S. `falls`: the second property falls
+// along an isobar.
+struct Pair {
   int f = 0, l = 0;
   bool falls = false;
-  if (F == 2 && L == 3) {
-    f = 2, l = 3, falls = true;
-  } else if (F == 2 && L == 4) {
-    f = 2, l = 4;
-  } else if (F == 2 && L == 5) {
-    f = 2, l = 5;
-  } else if (F == 3 && L == 4) {
-    f = 4, l = 3, falls = true;
-  } else if (F == 3 && L == 5) {
-    f = 5, l = 3, falls = true;
-  } else if (F == 4 && L == 5) {
-    f = 4, l = 5;
-  } else {
-    reject(GIVEN, F, L);
-    return;
-  }
-  F = f;
-  L = l;
-  const float gf = GIVEN[f - 1], gl = GIVEN[l - 1];
+};
+bool order(int F, int L, Pair& p) {
+  struct Row { int F, L; Pair p; };
+  static constexpr Row ROWS[] = {
+      {slot::T, slot::D, {slot::T, slot::D, true}},  {slot::T, slot::H, {slot::T, slot::H, false}},
+      {slot::T, slot::S, {slot::T, slot::S, false}}, {slot::D, slot::H, {slot::H, slot::D, true}},
+      {slot::D, slot::S, {slot::S, slot::D, true}},  {slot::H, slot::S, {slot::H, slot::S, false}},
+  };
+  for (const Row& r : ROWS)
+    if (r.F == F && r.L == L) return p = r.p, true;
+  return false;
+}
 
-  const Tabs t{Table(ISOTAB, LDISO), Table(SATTAB, LDSAT), IntVec(ISOBEG), IntVec(ISOVAP),
-                 LDISO, LDSAT, NISOPT, NSAT, JCRIT, JHGMAX};
-  if (!t.sane()) return fail();
-
-  // Bracket lo..hi of isobars around the state.
-  int lo = 1, hi = t.nsat;
-  if (f == 2 && l == 4) {
+// The first bracket lo..hi of isobars around the state.
+void first_bracket(const Tabs& t, const Pair& p, float gf, float gl, int& lo, int& hi) {
+  const int f = p.f, l = p.l;
+  lo = 1;
+  hi = t.nsat;
+  if (f == slot::T && l == slot::H) {
     // Vapour colder than the saturation temperature of the Hg maximum lies
     // below that isobar.
-    if (gf < t.sat(t.jhgmax, 2)) hi = t.jhgmax;
-  } else if (l == 3 && gl < t.sat(1, 6)) {
+    if (gf < t.sat(t.jhgmax, sat::T)) hi = t.jhgmax;
+  } else if (l == slot::D && gl < t.sat(1, sat::Dg)) {
     lo = 1;  // thinner than the thinnest saturated vapour
-  } else if (l == 3 && gl > t.sat(t.nsat, 6)) {
+  } else if (l == slot::D && gl > t.sat(t.nsat, sat::Dg)) {
     lo = t.nsat - 4;
-  } else if (l == 5 && gl > t.sat(1, 8)) {
+  } else if (l == slot::S && gl > t.sat(1, sat::Sg)) {
     lo = 1;  // more entropy than the saturated vapour of the lowest isobar
-  } else if (l == 5 && gl < t.sat(t.nsat, 8)) {
+  } else if (l == slot::S && gl < t.sat(t.nsat, sat::Sg)) {
     lo = t.nsat - 4;
   } else {
     // Vapour with a given Dg or Sg lies at or above the saturation pressure
     // where the vapour has it: that row bounds the search from below.
     float x = gl;
-    int k = l + 3;
-    if (l == 5 && gl == t.sat(t.jcrit, 8)) {
+    int k = vapour_col(l);
+    if (l == slot::S && gl == t.sat(t.jcrit, sat::Sg)) {
       x = gf;
-      k = f <= 2 ? f : f + 3;
+      k = vapour_col(f);
     }
-    LGRNG(x, PW.YW.data(), t.ldsat, 8, t.jcrit, t.sat.data(), k, 0);
+    LGRNG(x, PW.YW.data(), t.ldsat, tabfmt::SAT_COLS, t.jcrit, t.sat.data(), k, 0);
     lo = STATUS.SUBSW == 1 ? STATUS.LU : 1;
   }
+}
 
-  // Bisection: at the given first property, D rises and H and S fall with
-  // pressure, so the second property on the tried isobar tells the side.
+// Bisection: at the given first property, D rises and H and S fall with
+// pressure, so the second property on the tried isobar tells the side.
+// False when an isobar of the table is unusable.
+bool bisect(const Tabs& t, const Pair& p, float gf, float gl, int& lo, int& hi) {
+  const int f = p.f, l = p.l;
   for (int pass = 0; pass < 32; ++pass) {  // the bracket halves on every pass
     const int half = (hi - lo) / 2;
     if (half == 0) break;
     const int mid = lo + half;
     int r0 = 0, rE = 0, r = 0;
-    if (!t.vapour(mid, r0, rE)) return fail();
+    if (!t.vapour(mid, r0, rE)) return false;
     bool higher = false;
     switch (crossing(t, f, gf, r0, rE, r)) {
       case Cross::STARTS_HIGH:
@@ -383,13 +378,13 @@ void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOT
         // vapour with the given H lies on both sides of the isobars that
         // start above it, the thinner, higher-entropy states at the lower
         // pressures. The isobar's saturated vapour tells the side.
-        if (f == 2) {
+        if (f == slot::T) {
           higher = false;
-        } else if (f == 5) {
+        } else if (f == slot::S) {
           higher = true;
         } else {
-          const float v = t.iso(r0, l - 1);
-          higher = l == 3 ? v < gl : v > gl;
+          const float v = t.iso(r0, iso_col(l));
+          higher = l == slot::D ? v < gl : v > gl;
         }
         break;
       case Cross::ENDS_LOW:
@@ -397,69 +392,101 @@ void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOT
         higher = false;
         break;
       case Cross::FOUND: {
-        if (!along(t, f, gf, r, r0, rE)) return fail();
-        const float v = yw(l - 1);
-        higher = l == 3 ? v < gl : v > gl;
+        if (!along(t, f, gf, r, r0, rE)) return false;
+        const float v = yw(iso_col(l));
+        higher = l == slot::D ? v < gl : v > gl;
         break;
       }
     }
     (higher ? lo : hi) = mid;
   }
+  return true;
+}
 
-  // Final scan: the first isobar of the bracket whose rows around the
-  // crossing hold the given second property.
-  int chosen = hi;
+// Final scan: the first isobar of the bracket whose rows around the crossing
+// hold the given second property, into `chosen`. A row that holds both given
+// values exactly is the answer itself: FOUND, with RESULT written. NO_STATE
+// on an unusable isobar; 0 otherwise.
+int scan(const Tabs& t, const Pair& p, float gf, float gl, int lo, int hi, int& chosen, float* RESULT) {
+  const int f = p.f, l = p.l;
+  chosen = hi;
   for (int i = lo; i <= hi; ++i) {
     int r0 = 0, rE = 0, r = 0;
-    if (!t.vapour(i, r0, rE)) return fail();
+    if (!t.vapour(i, r0, rE)) return NO_STATE;
     if (crossing(t, f, gf, r0, rE, r) == Cross::ENDS_LOW) continue;
     if (r > r0) {
-      const float a = t.iso(r - 1, l - 1), b = t.iso(r, l - 1);
-      const bool held = falls ? a >= gl && gl >= b : a <= gl && gl <= b;
+      const float a = t.iso(r - 1, iso_col(l)), b = t.iso(r, iso_col(l));
+      const bool held = p.falls ? a >= gl && gl >= b : a <= gl && gl <= b;
       if (!held) continue;
     }
     // The crossing row is the first at or above the given value, so only it
     // can match the first property exactly.
-    if (t.iso(r, l - 1) == gl && t.iso(r, f - 1) == gf) {
-      RESULT[0] = t.sat(i, 1);
-      for (int c = 1; c <= 4; ++c) RESULT[c] = t.iso(r, c);
-      STATUS.SUBSW = 1;
-      return;
+    if (t.iso(r, iso_col(l)) == gl && t.iso(r, iso_col(f)) == gf) {
+      RESULT[slot::P - 1] = t.sat(i, sat::P);
+      for (int s = slot::T; s <= slot::S; ++s) RESULT[s - 1] = t.iso(r, iso_col(s));
+      return FOUND;
     }
     chosen = i;
     break;
   }
+  return 0;
+}
 
+// The window of five isobars around `chosen` collects and interpolates; it
+// moves four isobars at a time towards the state and never turns back, so it
+// ends at the latest at either end of the table.
+int search(const Tabs& t, const Pair& p, float gf, float gl, int chosen, float* RESULT) {
+  const int f = p.f, l = p.l;
   int j0 = 0, j1 = 0;
   place(t, chosen - WOFF, j0, j1);
-  // The window moves four isobars at a time towards the state and never
-  // turns back, so it ends at the latest at either end of the table.
   Eval last = Eval::DONE;
   for (int pass = 0; pass <= t.nsat; ++pass) {
-    if (!collect(t, f, gf, gl, j0, j1)) return fail();
+    if (!collect(t, f, gf, gl, j0, j1)) return NO_STATE;
     const Eval e = evaluate(l, gl, RESULT);
-    if (e == Eval::DONE) {
-      return settle(t, f, gf, l, gl, RESULT);
-    }
+    if (e == Eval::DONE) return settle(t, f, gf, l, gl, RESULT);
     if (e != Eval::DOWN && at_hot_end(f, gf, l, gl, RESULT)) return settle(t, f, gf, l, gl, RESULT);
-    if (e == Eval::FAIL) return fail();
-    if ((e == Eval::UP && last == Eval::DOWN) || (e == Eval::DOWN && last == Eval::UP)) {
-      return fail();
-    }
+    if (e == Eval::FAIL) return NO_STATE;
+    if ((e == Eval::UP && last == Eval::DOWN) || (e == Eval::DOWN && last == Eval::UP)) return NO_STATE;
     if ((e == Eval::DOWN && j0 <= 1) || (e == Eval::UP && j1 >= t.nsat)) {
-      if (at_edge(t, e == Eval::DOWN, l, gl, RESULT)) {
-        return settle(t, f, gf, l, gl, RESULT);
-      }
-      return fail();
+      if (at_edge(t, e == Eval::DOWN, l, gl, RESULT)) return settle(t, f, gf, l, gl, RESULT);
+      return NO_STATE;
     }
     last = e;
     if (e == Eval::UP) {
-      if (j1 >= t.nsat) return fail();
+      if (j1 >= t.nsat) return NO_STATE;
       place(t, j0 + 4, j0, j1);
     } else {
-      if (j0 <= 1) return fail();
+      if (j0 <= 1) return NO_STATE;
       place(t, j0 - 4, j0, j1);
     }
   }
-  fail();
+  return NO_STATE;
+}
+
+}  // namespace
+
+void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOTAB,
+            const float* SATTAB, const int* ISOBEG, const int* ISOVAP, const int& LDISO,
+            const int& LDSAT, const int& NISOPT, const int& NSAT, const int& JCRIT,
+            const int& JHGMAX) {
+  STATUS.SUBSW = FOUND;
+  Pair p;
+  if (!order(F, L, p)) {
+    reject(GIVEN, F, L);
+    STATUS.SUBSW = NO_STATE;
+    return;
+  }
+  F = p.f;
+  L = p.l;
+  const float gf = GIVEN[p.f - 1], gl = GIVEN[p.l - 1];
+  const Tabs t{Table(ISOTAB, LDISO), Table(SATTAB, LDSAT), IntVec(ISOBEG), IntVec(ISOVAP),
+               LDISO, LDSAT, NISOPT, NSAT, JCRIT, JHGMAX};
+  STATUS.SUBSW = [&] {
+    if (!t.sane()) return NO_STATE;
+    int lo = 0, hi = 0, chosen = 0;
+    first_bracket(t, p, gf, gl, lo, hi);
+    if (!bisect(t, p, gf, gl, lo, hi)) return NO_STATE;
+    if (const int found = scan(t, p, gf, gl, lo, hi, chosen, RESULT); found != 0) return found;
+    return search(t, p, gf, gl, chosen, RESULT);
+  }();
 }

@@ -1,17 +1,16 @@
 // SI/English conversion of slots 1 to 5 of a property vector, in place.
 #include <array>
 
-#include "props/props.hpp"
+#include "props/constants.hpp"
+#include "props/core.hpp"
 #include "tables/tabset.hpp"
 
 namespace {
 
-// SI units per English unit: kPa/psia, K/R, (kg/m3)/(lb/ft3), (kJ/kg)/(Btu/lb),
-// (kJ/kg-K)/(Btu/lb-R). The temperature factor is one unit in the last place
-// below the float nearest to 5/9; results depend on it (100 C -> 212.00002 F).
-constexpr std::array<float, 5> FACTOR = {6.8947573f, 0.5555555f, 16.018463f, 2.326f, 4.1868f};
-constexpr float TZERO = 32.0f;    // added going to English
-constexpr float TZERON = -32.0f;  // added going to SI
+// SI units per English unit of slots 1 to 5.
+constexpr const std::array<float, 12>& FACTOR = units::SI_PER_ENGLISH;
+constexpr float TZERO = units::F_OFFSET;    // added going to English
+constexpr float TZERON = -units::F_OFFSET;  // added going to SI
 
 }  // namespace
 

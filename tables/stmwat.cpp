@@ -18,9 +18,10 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/console.hpp"
-#include "props/props.hpp"
+#include "console/report.hpp"
+#include "props/core.hpp"
 #include "tables/datadir.hpp"
+#include "tables/format.hpp"
 #include "tables/integrity.hpp"
 #include "tables/limits.hpp"
 #include "tables/loaders.hpp"
@@ -30,7 +31,7 @@ LimitsBlock LIMITS;
 
 namespace {
 
-constexpr int RECLEN = 1024;  // bytes per record
+constexpr int RECLEN = tabfmt::RECORD_BYTES;
 
 // I/O status numbers shown in the error lines, besides the system's errno.
 constexpr int IOS_END = -1;     // the record does not exist: the file is too short
@@ -40,30 +41,33 @@ constexpr int IOS_NOTREG = 97;  // not a regular file: a FIFO, a device, a socke
 
 // Memory area of a substance: ISOTAB, SATTAB, ISOBEG, ISOVAP one after another,
 // then whatever the last record adds; the file is this area byte for byte.
-template <int LDISO, int LDSAT, int NTAIL>
+template <const tabfmt::Layout& FMT, long NTAIL = FMT.tail_elements()>
 struct Area {
-  static constexpr int ldiso = LDISO, ldsat = LDSAT;
-  float ISOTAB[LDISO * 4];
-  float SATTAB[LDSAT * 8];
-  std::int32_t ISOBEG[LDSAT];
-  std::int32_t ISOVAP[LDSAT];
+  static constexpr int ldiso = FMT.LDISO, ldsat = FMT.LDSAT;
+  float ISOTAB[ldiso * tabfmt::ISO_COLS];
+  float SATTAB[ldsat * tabfmt::SAT_COLS];
+  std::int32_t ISOBEG[ldsat];
+  std::int32_t ISOVAP[ldsat];
   std::int32_t TAIL[NTAIL];
 };
-template <int LDISO, int LDSAT>
-struct Area<LDISO, LDSAT, 0> {
-  static constexpr int ldiso = LDISO, ldsat = LDSAT;
-  float ISOTAB[LDISO * 4];
-  float SATTAB[LDSAT * 8];
-  std::int32_t ISOBEG[LDSAT];
-  std::int32_t ISOVAP[LDSAT];
+template <const tabfmt::Layout& FMT>
+struct Area<FMT, 0> {
+  static constexpr int ldiso = FMT.LDISO, ldsat = FMT.LDSAT;
+  float ISOTAB[ldiso * tabfmt::ISO_COLS];
+  float SATTAB[ldsat * tabfmt::SAT_COLS];
+  std::int32_t ISOBEG[ldsat];
+  std::int32_t ISOVAP[ldsat];
 };
 
-using SteamArea = Area<7500, 200, 0>;
-using MethArea = Area<250, 40, 136>;
-static_assert(sizeof(SteamArea) == 125 * RECLEN && offsetof(SteamArea, SATTAB) == 120000 &&
-              offsetof(SteamArea, ISOBEG) == 126400 && offsetof(SteamArea, ISOVAP) == 127200);
-static_assert(sizeof(MethArea) == 6 * RECLEN && offsetof(MethArea, SATTAB) == 4000 &&
-              offsetof(MethArea, ISOBEG) == 5280 && offsetof(MethArea, ISOVAP) == 5440);
+using SteamArea = Area<tabfmt::STEAM>;
+using MethArea = Area<tabfmt::METHANOL>;
+template <class AreaT>
+constexpr bool matches(const tabfmt::Layout& l) {
+  return sizeof(AreaT) == std::size_t(l.file_bytes()) && offsetof(AreaT, SATTAB) == std::size_t(l.sattab_offset()) &&
+         offsetof(AreaT, ISOBEG) == std::size_t(l.isobeg_offset()) &&
+         offsetof(AreaT, ISOVAP) == std::size_t(l.isovap_offset());
+}
+static_assert(matches<SteamArea>(tabfmt::STEAM) && matches<MethArea>(tabfmt::METHANOL));
 
 // Constants of a substance and the state of its loader.
 template <class AreaT>
@@ -82,16 +86,17 @@ struct Substance {
   AreaT area{};
   static constexpr int LDISO = AreaT::ldiso, LDSAT = AreaT::ldsat;
   // Monotone runs of the columns of ISOTAB and SATTAB, for LGRNG's search.
-  std::uint16_t RUNISO[LDISO * 4]{};
-  std::uint16_t RUNSAT[LDSAT * 8]{};
+  std::uint16_t RUNISO[LDISO * tabfmt::ISO_COLS]{};
+  std::uint16_t RUNSAT[LDSAT * tabfmt::SAT_COLS]{};
 };
 
+constexpr tabfmt::Layout ST = tabfmt::STEAM, ME = tabfmt::METHANOL;
 Substance<SteamArea> STEAM{"STMWAT", "STEAM.BIN",
                            "STMWAT has loaded the ASME 1967 Steam Tables into memory.",
-                           7295, 188, 3208.2f, 125};
+                           ST.NISOPT, ST.NSAT, ST.PCRIT, ST.records};
 Substance<MethArea> METH{"MTHNOL", "METHANOL.BIN",
                          "MTHNOL has loaded the Methanol tables into memory.",
-                         198, 33, 1156.2f, 6};
+                         ME.NISOPT, ME.NSAT, ME.PCRIT, ME.records};
 
 // The file channel both loaders share; the file stays open after a load.
 std::FILE* CHANNEL = nullptr;
@@ -104,7 +109,7 @@ std::string read_folder(const char* file) {
 
 template <class AreaT>
 void error_line(const Substance<AreaT>& s, std::string_view what, int ios) {
-  con::Stmt()
+  report::message(con::Stmt()
       .newline()
       .lit("In ")
       .lit(s.name)
@@ -113,12 +118,12 @@ void error_line(const Substance<AreaT>& s, std::string_view what, int ios) {
       .lit(" the properties file; (")
       .integer(ios, 4)
       .lit(").")
-      .put();
+      );
   // At a terminal the next line would overwrite this one: it stays, with the
   // file and its folders named, and what follows starts on a new line.
-  if (!con::output_is_terminal()) return;
+  if (!report::terminal()) return;
   const bool opening = what == "opening";
-  con::Stmt()
+  report::message(con::Stmt()
       .newline()
       .lit("In ")
       .lit(s.name)
@@ -126,10 +131,9 @@ void error_line(const Substance<AreaT>& s, std::string_view what, int ios) {
       .lit(s.file)
       .lit(opening ? " was looked for in " : " was read from ")
       .lit(opening ? table_here() : read_folder(s.file))
-      .lit(opening ? "" : ".")
-      .put();
-  if (opening) con::Stmt().newline().lit("           and in ").lit(table_dir()).lit(".").put();
-  con::Stmt().newline().put();
+      .lit(opening ? "" : "."));
+  if (opening) report::message(con::Stmt().newline().lit("           and in ").lit(table_dir()).lit("."));
+  report::message(con::Stmt().newline());
 }
 
 template <class T>
@@ -177,36 +181,32 @@ bool rising(const float* p, int n) {
 // Runs after indices_valid, so every isobar lies within the rows in use.
 template <class AreaT>
 bool orderings_valid(const Substance<AreaT>& s) {
+  namespace sat = tabfmt::sat;
+  namespace iso = tabfmt::iso;
   const Table SAT(s.area.SATTAB, s.LDSAT);
   const IntVec ISOBEG(s.area.ISOBEG), ISOVAP(s.area.ISOVAP);
-  for (int c = 0; c < 4; ++c)
+  for (int c = 0; c < tabfmt::ISO_COLS; ++c)
     if (!all_finite(s.area.ISOTAB + c * s.LDISO, s.NISOPT)) return false;
-  for (int c = 0; c < 8; ++c)
+  for (int c = 0; c < tabfmt::SAT_COLS; ++c)
     if (!all_finite(s.area.SATTAB + c * s.LDSAT, s.NSAT)) return false;
 
-  int jcrit = s.NSAT;
-  for (int J = 1; J <= s.NSAT; ++J) {
-    if (SAT(J, 1) >= s.PCRIT) {
-      jcrit = J;
-      break;
-    }
-  }
+  const int jcrit = tabfmt::jcrit(SAT, s.NSAT, s.PCRIT);
   bool hg_rising = true;
   for (int J = 2; J <= s.NSAT; ++J) {
     const auto rises = [&](int c) { return SAT(J, c) > SAT(J - 1, c); };
     const auto falls = [&](int c) { return SAT(J, c) < SAT(J - 1, c); };
-    if (!rises(1) || !rises(2)) return false;
+    if (!rises(sat::P) || !rises(sat::T)) return false;
     if (J > jcrit) continue;
-    if (!rises(4) || !rises(5) || !rises(6) || !falls(3) || !falls(8)) return false;
-    if (hg_rising && !rises(7)) hg_rising = false;
-    if (!hg_rising && !falls(7)) return false;
+    if (!rises(sat::Hf) || !rises(sat::Sf) || !rises(sat::Dg) || !falls(sat::Df) || !falls(sat::Sg)) return false;
+    if (hg_rising && !rises(sat::Hg)) hg_rising = false;
+    if (!hg_rising && !falls(sat::Hg)) return false;
   }
 
-  const float* T = s.area.ISOTAB;
+  const float* T = s.area.ISOTAB + (iso::T - 1) * s.LDISO;
   for (int J = 1; J <= s.NSAT; ++J) {
     const int beg = ISOBEG(J) - 1, vap = ISOVAP(J) - 1, end = ISOBEG(J + 1) - 1;  // 0-based rows
-    for (const int c : {0, 2, 3}) {
-      const float* col = s.area.ISOTAB + c * s.LDISO;
+    for (const int c : {iso::T, iso::H, iso::S}) {
+      const float* col = s.area.ISOTAB + (c - 1) * s.LDISO;
       if (!rising(col + beg, vap - beg) || !rising(col + vap, end - vap)) return false;
     }
     if (beg < vap && vap < end && T[vap] < T[vap - 1]) return false;
@@ -289,8 +289,8 @@ bool load(Substance<AreaT>& s) {
     error_line(s, "reading", s.IOSTAT);
     return false;
   }
-  from_little_endian(s.area.ISOTAB, s.LDISO * 4);
-  from_little_endian(s.area.SATTAB, s.LDSAT * 8);
+  from_little_endian(s.area.ISOTAB, s.LDISO * tabfmt::ISO_COLS);
+  from_little_endian(s.area.SATTAB, s.LDSAT * tabfmt::SAT_COLS);
   from_little_endian(s.area.ISOBEG, s.LDSAT);
   from_little_endian(s.area.ISOVAP, s.LDSAT);
   s.IOSTAT = 0;
@@ -306,28 +306,17 @@ bool load(Substance<AreaT>& s) {
 // after the load, so neither do these.
 template <class AreaT>
 void derive(Substance<AreaT>& s) {
+  namespace sat = tabfmt::sat;
   const Table SATTAB(s.area.SATTAB, s.LDSAT);
-  s.JCRIT = s.NSAT;
-  for (int J = 1; J <= s.NSAT; ++J) {
-    if (SATTAB(J, 1) >= s.PCRIT) {
-      s.JCRIT = J;
-      break;
-    }
-  }
-  s.JHGMAX = s.JCRIT;
-  for (int J = 2; J <= s.JCRIT; ++J) {
-    if (SATTAB(J, 7) <= SATTAB(J - 1, 7)) {
-      s.JHGMAX = J - 1;
-      break;
-    }
-  }
-  s.limits.PCTAB = SATTAB(s.JCRIT, 1);
-  s.limits.DGCRIT = SATTAB(s.JCRIT, 6);
-  s.limits.SFCRIT = SATTAB(s.JCRIT, 5);
-  s.limits.PROW2 = SATTAB(2, 1);
-  s.limits.PNEXT = SATTAB(s.NSAT - 1, 1);
-  LGRNGX(s.area.ISOTAB, s.LDISO, 4, s.RUNISO);
-  LGRNGX(s.area.SATTAB, s.LDSAT, 8, s.RUNSAT);
+  s.JCRIT = tabfmt::jcrit(SATTAB, s.NSAT, s.PCRIT);
+  s.JHGMAX = tabfmt::jhgmax(SATTAB, s.JCRIT);
+  s.limits.PCTAB = SATTAB(s.JCRIT, sat::P);
+  s.limits.DGCRIT = SATTAB(s.JCRIT, sat::Dg);
+  s.limits.SFCRIT = SATTAB(s.JCRIT, sat::Sf);
+  s.limits.PROW2 = SATTAB(2, sat::P);
+  s.limits.PNEXT = SATTAB(s.NSAT - 1, sat::P);
+  LGRNGX(s.area.ISOTAB, s.LDISO, tabfmt::ISO_COLS, s.RUNISO);
+  LGRNGX(s.area.SATTAB, s.LDSAT, tabfmt::SAT_COLS, s.RUNSAT);
 }
 
 template <class AreaT>
@@ -342,7 +331,7 @@ void serve(Substance<AreaT>& s, float* PROPS, const int& IROW, const int& NROWS,
     s.USABLE = 1;
     derive(s);
     STATUS.SUBSW = 1;
-    con::Stmt().newline().lit(s.loaded).emptyline().put();
+    report::message(con::Stmt().newline().lit(s.loaded).emptyline());
   }
   // After a failed load the memory area holds nothing to evaluate against.
   if (s.USABLE == 0) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "props/core.hpp"
+
 static_assert(sizeof(int) == 4 && sizeof(float) == 4, "the table files hold 32-bit elements");
 
 // Read-only view of a REAL table (ld, ncol).
@@ -40,11 +42,11 @@ class Grid {
 inline void append_point(const Grid& pts, int& n, int cap, float p, float t, float d, float h, float s) {
   if (n >= cap) return;
   ++n;
-  pts(n, 1) = p;
-  pts(n, 2) = t;
-  pts(n, 3) = d;
-  pts(n, 4) = h;
-  pts(n, 5) = s;
+  pts(n, slot::P) = p;
+  pts(n, slot::T) = t;
+  pts(n, slot::D) = d;
+  pts(n, slot::H) = h;
+  pts(n, slot::S) = s;
 }
 
 // How far a given value of slot s (T, D, H or S) may lie beyond the table's
@@ -53,9 +55,9 @@ inline void append_point(const Grid& pts, int& n, int cap, float p, float t, flo
 // critical point (D relative to the value x). A temperature is never beyond.
 inline float edge_tolerance(int s, float x) {
   switch (s) {
-    case 3: return 2e-3f * x;
-    case 4: return 0.35f;
-    case 5: return 3.5e-4f;
+    case slot::D: return 2e-3f * x;
+    case slot::H: return 0.35f;
+    case slot::S: return 3.5e-4f;
     default: return 0.0f;
   }
 }

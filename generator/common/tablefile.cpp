@@ -30,10 +30,10 @@ std::vector<unsigned char> encode(const Tables<double>& t) {
   const Layout& l = t.layout();
   std::vector<unsigned char> out(std::size_t(l.file_bytes()), 0);
   long pos = l.isotab_offset();
-  for (int col = 1; col <= 4; ++col)
+  for (int col = 1; col <= tabfmt::ISO_COLS; ++col)
     for (int row = 1; row <= l.LDISO; ++row, pos += 4) put_real(out, pos, t.iso(row, col));
   pos = l.sattab_offset();
-  for (int col = 1; col <= 8; ++col)
+  for (int col = 1; col <= tabfmt::SAT_COLS; ++col)
     for (int row = 1; row <= l.LDSAT; ++row, pos += 4) put_real(out, pos, t.sat(row, col));
   for (int j = 1; j <= l.LDSAT; ++j) {
     put_u32(out, l.isobeg_offset() + 4L * (j - 1), std::bit_cast<std::uint32_t>(t.isobeg(j)));
@@ -47,10 +47,10 @@ Tables<float> decode(const std::vector<unsigned char>& image, Layout l) {
   Tables<float> t(l);
   if (long(image.size()) < l.file_bytes()) throw std::invalid_argument("tablefile: image too short");
   long pos = l.isotab_offset();
-  for (int col = 1; col <= 4; ++col)
+  for (int col = 1; col <= tabfmt::ISO_COLS; ++col)
     for (int row = 1; row <= l.LDISO; ++row, pos += 4) t.iso(row, col) = std::bit_cast<float>(get_u32(image, pos));
   pos = l.sattab_offset();
-  for (int col = 1; col <= 8; ++col)
+  for (int col = 1; col <= tabfmt::SAT_COLS; ++col)
     for (int row = 1; row <= l.LDSAT; ++row, pos += 4) t.sat(row, col) = std::bit_cast<float>(get_u32(image, pos));
   for (int j = 1; j <= l.LDSAT; ++j) {
     t.isobeg(j) = std::bit_cast<std::int32_t>(get_u32(image, l.isobeg_offset() + 4L * (j - 1)));

@@ -53,10 +53,10 @@ tablefile::Tables<double> methanol_tables() {
   tablefile::Tables<double> t(tablefile::METHANOL);
   int r = 1;
   auto put_point = [&](const English& e) {
-    t.iso(r, 1) = e.T;
-    t.iso(r, 2) = e.D;
-    t.iso(r, 3) = e.H;
-    t.iso(r, 4) = e.S;
+    t.iso(r, tabfmt::iso::T) = e.T;
+    t.iso(r, tabfmt::iso::D) = e.D;
+    t.iso(r, tabfmt::iso::H) = e.H;
+    t.iso(r, tabfmt::iso::S) = e.S;
     ++r;
   };
   int j = 1;
@@ -64,9 +64,15 @@ tablefile::Tables<double> methanol_tables() {
     if (row.nliq < 1 || row.nvap < 1) throw std::logic_error("methanol grid: an isobar part without points");
     const Ends ends = isobar_ends(row);
     const double p = psia_to_Pa(ends.P);
-    const double sat[8] = {ends.P,       ends.liq.T, ends.liq.D, ends.liq.H,
-                           ends.liq.S,   ends.vap.D, ends.vap.H, ends.vap.S};
-    for (int col = 1; col <= 8; ++col) t.sat(j, col) = sat[col - 1];
+    namespace sat = tabfmt::sat;
+    t.sat(j, sat::P) = ends.P;
+    t.sat(j, sat::T) = ends.liq.T;
+    t.sat(j, sat::Df) = ends.liq.D;
+    t.sat(j, sat::Hf) = ends.liq.H;
+    t.sat(j, sat::Sf) = ends.liq.S;
+    t.sat(j, sat::Dg) = ends.vap.D;
+    t.sat(j, sat::Hg) = ends.vap.H;
+    t.sat(j, sat::Sg) = ends.vap.S;
 
     t.isobeg(j) = r;
     for (int k = 0; k + 1 < row.nliq; ++k) {

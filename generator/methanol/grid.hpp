@@ -35,7 +35,7 @@ struct IsobarRow {
 // 1156.2 psia, from which the library takes the first row as critical, and the
 // critical pressure, so the critical row is the critical point itself. Every
 // single-isobar look-up needs three points on each part, which uses all 198.
-inline constexpr std::array<IsobarRow, 33> ISOBARS{{
+inline constexpr std::array<IsobarRow, tabfmt::METHANOL.NSAT> ISOBARS{{
     {1.0, 3, 3},    {2.0, 3, 3},    {3.0, 3, 3},    {5.0, 3, 3},    {7.5, 3, 3},
     {10.0, 3, 3},   {14.696, 3, 3}, {20.0, 3, 3},   {30.0, 3, 3},   {40.0, 3, 3},
     {50.0, 3, 3},   {60.0, 3, 3},   {80.0, 3, 3},   {100.0, 3, 3},  {125.0, 3, 3},

@@ -3,18 +3,19 @@
 
 #include "generator/methanol/coefficients.hpp"
 #include "generator/methanol/methanol.hpp"
+#include "props/constants.hpp"
 
 namespace mth {
 
-inline constexpr double Pa_per_psi = 6894.757293168;
-inline constexpr double kgm3_per_lbft3 = 16.01846337396;
-inline constexpr double kJkg_per_Btulb = 2.326;     // IT Btu
-inline constexpr double kJkgK_per_BtulbR = 4.1868;
+inline constexpr double Pa_per_psi = units::PA_PER_PSI;
+inline constexpr double kgm3_per_lbft3 = units::KGM3_PER_LBFT3;
+inline constexpr double kJkg_per_Btulb = units::KJKG_PER_BTULB;
+inline constexpr double kJkgK_per_BtulbR = units::KJKGK_PER_BTULBR;
 
 inline double psia_to_Pa(double p) { return p * Pa_per_psi; }
 inline double Pa_to_psia(double p) { return p / Pa_per_psi; }
-inline double F_to_K(double t) { return (t - 32.0) / 1.8 + 273.15; }
-inline double K_to_F(double T) { return (T - 273.15) * 1.8 + 32.0; }
+inline double F_to_K(double t) { return (t - units::F_AT_0C) / units::R_PER_K + units::KELVIN_AT_0C; }
+inline double K_to_F(double T) { return (T - units::KELVIN_AT_0C) * units::R_PER_K + units::F_AT_0C; }
 
 // A state in English units, mass basis.
 struct English {

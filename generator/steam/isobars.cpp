@@ -1,24 +1,17 @@
-// The evaluator's isobar interpolation, as it works on a table of this design:
-// the window of isobars around the pressure, on each the point that carries the
-// second value (or the saturation or continuation point that stands in for it),
-// and the interpolation across them in pressure. Where the evaluator's first rules
-// refused states that the table holds (the cold end below the density maximum, a
-// hot end met with fewer than three points, the top of the continuation rows) it
-// does what the mended evaluator does.
+// The evaluator's isobar interpolation as the design tool runs it, in double
+// precision on the program's interpolation core: the window of isobars around
+// the pressure, on each the point that carries the second value (or the
+// saturation or continuation point that stands in for it), and the
+// interpolation across them in pressure. The cold end below the density
+// maximum, a hot end met with fewer than three points and the top of the
+// continuation rows are handled as the evaluator handles them.
 #include "generator/steam/isobars.hpp"
 
 #include <algorithm>
 
 namespace steamgen {
 
-Isobars::Isobars(const Tables& t) : t_(t), jc_(steamgen::jcrit(t)) {
-  jhg_ = jc_;
-  for (int j = 2; j <= jc_; ++j)
-    if (t.sat(j, sat::Hg) <= t.sat(j - 1, sat::Hg)) {
-      jhg_ = j - 1;
-      break;
-    }
-}
+Isobars::Isobars(const Tables& t) : t_(t), jc_(steamgen::jcrit(t)), jhg_(steamgen::jhgmax(t)) {}
 
 Lagrange Isobars::sat_rows(double x, int m, int r0, int n, int col) const {
   return lagrange(x, m, n, col, [&](int i, int c) { return double(t_.sat(r0 + i - 1, c)); });

@@ -3,18 +3,19 @@
 #pragma once
 
 #include "generator/steam/ifc67.hpp"
+#include "props/constants.hpp"
 
 namespace ifc67 {
 
-inline constexpr double Pa_per_psia = 6894.7573;
-inline constexpr double kgm3_per_lbft3 = 16.018463;
-inline constexpr double Jkg_per_Btulb = 2326.0;
-inline constexpr double JkgK_per_BtulbR = 4186.8;
+inline constexpr double Pa_per_psia = units::PA_PER_PSI_STEAM;
+inline constexpr double kgm3_per_lbft3 = units::KGM3_PER_LBFT3_STEAM;
+inline constexpr double Jkg_per_Btulb = units::KJKG_PER_BTULB * 1000.0;
+inline constexpr double JkgK_per_BtulbR = units::KJKGK_PER_BTULBR * 1000.0;
 
 inline double psia_to_Pa(double p) { return p * Pa_per_psia; }
 inline double Pa_to_psia(double p) { return p / Pa_per_psia; }
-inline double F_to_K(double t) { return (t + 459.67) / 1.8; }
-inline double K_to_F(double T) { return T * 1.8 - 459.67; }
+inline double F_to_K(double t) { return (t + units::RANKINE_AT_0F) / units::R_PER_K; }
+inline double K_to_F(double T) { return T * units::R_PER_K - units::RANKINE_AT_0F; }
 
 // A state in psia, F, lb/ft3, ft3/lb, Btu/lb and Btu/(lb R).
 struct English {

@@ -25,7 +25,13 @@
 #include <vector>
 
 #include "derived/derived.hpp"
+// Built against other trees too (scripts/corpus-dump): the console header
+// where the tree keeps it.
+#if __has_include("console/console.hpp")
+#include "console/console.hpp"
+#else
 #include "dialogue/console.hpp"
+#endif
 #include "props/props.hpp"
 #include "tables/tabset.hpp"
 

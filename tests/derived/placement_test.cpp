@@ -1,18 +1,17 @@
 // Where the specific-heat routines place their points, and when they give up,
 // against the model substance of model.hpp.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "console/console.hpp"
 #include "derived/derived.hpp"
 #include "derived/slope.hpp"
-#include "dialogue/console.hpp"
 #include "props/props.hpp"
+#include "tests/common/recording.hpp"
 #include "tests/derived/model.hpp"
 
 namespace {
@@ -50,19 +49,9 @@ std::array<float, 7> at_pt(double p, double t) { return model::state_pt(p, t); }
 
 class Placement : public ::testing::Test {
  protected:
-  void SetUp() override {
-    model::FAKE.reset();
-    // A pause reads standard input: give it none.
-    saved_in_ = dup(0);
-    const int null = open("/dev/null", O_RDONLY);
-    dup2(null, 0);
-    close(null);
-  }
-  void TearDown() override {
-    dup2(saved_in_, 0);
-    close(saved_in_);
-  }
-  int saved_in_ = -1;
+  void SetUp() override { model::FAKE.reset(); }
+  // The diagnostics and pauses are recorded, never written or waited on.
+  testing_support::Recording quiet_;
 };
 
 // ---- the three abscissae -------------------------------------------------------------------
@@ -205,19 +194,14 @@ TEST_F(Placement, CpEndPointMovesInside) {
 TEST_F(Placement, CpDiagnostics) {
   auto st = at_pt(100.0, 400.0);
   float cp = 0.0f;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
   PRPSHP(0, st.data(), cp);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(quiet_.rec.text, "");
 
   model::FAKE.reset();
   STATUS.DIAGSW = 1;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
   PRPSHP(0, st.data(), cp);
-  const std::string out = testing::internal::GetCapturedStdout();
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string out = quiet_.rec.messages;
+  const std::vector<std::string> pauses = quiet_.rec.pauses;
   STATUS.DIAGSW = 0;
 
   using con::fixed_field;
@@ -233,7 +217,7 @@ TEST_F(Placement, CpDiagnostics) {
   const std::string y2 = "\r\n Y(2,j)= " + fixed_field(r2[3], 11, 5) + " " + fixed_field(cp, 11, 5) +
                          " 1/Cp= " + fixed_field(1.0f / cp, 11, 5);
   EXPECT_NE(out.find(y1 + y2), std::string::npos) << out;
-  EXPECT_NE(err.find("Execution suspended : 0004"), std::string::npos) << err;
+  EXPECT_EQ(pauses, std::vector<std::string>{"0004"});
 }
 
 // ---- PRPSHV -----------------------------------------------------------------------------
@@ -382,17 +366,15 @@ TEST_F(Placement, CvDiagnostics) {
   auto st = at_pt(1000.0, 200.0);
   float cv = 0.0f;
   STATUS.DIAGSW = 1;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
   PRPSHV(0, st.data(), cv);
-  const std::string out = testing::internal::GetCapturedStdout();
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string out = quiet_.rec.messages;
+  const std::vector<std::string> pauses = quiet_.rec.pauses;
   STATUS.DIAGSW = 0;
   EXPECT_EQ(out.rfind("\r\nCv: T0=      " + con::fixed_field(st[1], 11, 5) + "\r\n 1", 0), 0u) << out;
   EXPECT_NE(out.find(" A(3,j)= "), std::string::npos) << out;
   const std::string tail = " " + con::fixed_field(cv, 11, 5) + " = Cv";
   EXPECT_NE(out.find(tail), std::string::npos) << out;
-  EXPECT_NE(err.find("Execution suspended : 0004"), std::string::npos) << err;
+  EXPECT_EQ(pauses, std::vector<std::string>{"0004"});
 }
 
 }  // namespace

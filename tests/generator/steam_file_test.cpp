@@ -8,12 +8,14 @@
 #include "generator/common/tablefile.hpp"
 #include "generator/steam/ifc67.hpp"
 #include "generator/steam/units.hpp"
+#include "tables/format.hpp"
 #include "tables/integrity.hpp"
 
 namespace {
 
-constexpr int NSAT = 188, NISOPT = 7295;
-constexpr float PCRIT = 3208.2f;
+constexpr tabfmt::Layout ST = tabfmt::STEAM;
+constexpr int NSAT = ST.NSAT, NISOPT = ST.NISOPT;
+constexpr float PCRIT = ST.PCRIT;
 
 struct SteamFile : ::testing::Test {
   static void SetUpTestSuite() {
@@ -56,18 +58,18 @@ TEST_F(SteamFile, SizeAndUsedRows) {
   EXPECT_EQ(beg(1), 1);
   EXPECT_EQ(beg(NSAT + 1), NISOPT + 1);
   // Unused elements are zero, but for the integrity record, which matches.
-  for (int r = NISOPT + 1; r <= 7500; ++r)
-    for (int c = 1; c <= 4; ++c)
-      if (c != 1 || r < 7498) {
+  for (int r = NISOPT + 1; r <= ST.LDISO; ++r)
+    for (int c = 1; c <= tabfmt::ISO_COLS; ++c)
+      if (c != 1 || r < ST.LDISO - 2) {
         ASSERT_EQ(iso(r, c), 0.0f) << r;
       }
-  std::vector<unsigned char> img(128000);
+  std::vector<unsigned char> img(ST.file_bytes());
   f = std::fopen("STEAM.BIN", "rb");
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(std::fread(img.data(), 1, img.size(), f), img.size());
   std::fclose(f);
-  EXPECT_EQ(integrity::verify(img.data(), 7500, 200, NISOPT, NSAT), integrity::Check::MATCHES);
-  for (int j = NSAT + 1; j <= 200; ++j) {
+  EXPECT_EQ(integrity::verify(img.data(), ST.LDISO, ST.LDSAT, NISOPT, NSAT), integrity::Check::MATCHES);
+  for (int j = NSAT + 1; j <= ST.LDSAT; ++j) {
     for (int c = 1; c <= 8; ++c) ASSERT_EQ(sat(j, c), 0.0f) << j;
     ASSERT_EQ(vap(j), 0) << j;
     if (j > NSAT + 1) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/format.hpp"
 #include "tables/tabset.hpp"
 
 namespace fixture {
@@ -52,31 +53,33 @@ struct Set {
 };
 
 inline Set build(const Shape& s = {}) {
+  namespace iso = tabfmt::iso;
+  namespace sat = tabfmt::sat;
   Set t;
   t.shape = s;
-  t.ISOTAB.assign(static_cast<std::size_t>(s.LDISO) * 4, 0.0f);
-  t.SATTAB.assign(static_cast<std::size_t>(s.LDSAT) * 8, 0.0f);
+  t.ISOTAB.assign(static_cast<std::size_t>(s.LDISO) * tabfmt::ISO_COLS, 0.0f);
+  t.SATTAB.assign(static_cast<std::size_t>(s.LDSAT) * tabfmt::SAT_COLS, 0.0f);
   t.ISOBEG.assign(s.LDSAT, 0);
   t.ISOVAP.assign(s.LDSAT, 0);
   int row = 0;
   const auto add = [&](float P, float T, bool liquid) {
     ++row;
-    t.iso(row, 1) = T;
-    t.iso(row, 2) = liquid ? dl(P, T) : dv(P, T);
-    t.iso(row, 3) = liquid ? hl(P, T) : hv(s, P, T);
-    t.iso(row, 4) = liquid ? sl(P, T) : sv(P, T);
+    t.iso(row, iso::T) = T;
+    t.iso(row, iso::D) = liquid ? dl(P, T) : dv(P, T);
+    t.iso(row, iso::H) = liquid ? hl(P, T) : hv(s, P, T);
+    t.iso(row, iso::S) = liquid ? sl(P, T) : sv(P, T);
   };
   for (int J = 1; J <= s.NSAT; ++J) {
     const float P = s.P0 + static_cast<float>(J) * s.DP;
     const float Ts = tsat(s, P);
-    t.sat(J, 1) = P;
-    t.sat(J, 2) = Ts;
-    t.sat(J, 3) = dl(P, Ts);
-    t.sat(J, 4) = hl(P, Ts);
-    t.sat(J, 5) = sl(P, Ts);
-    t.sat(J, 6) = dv(P, Ts);
-    t.sat(J, 7) = hv(s, P, Ts);
-    t.sat(J, 8) = sv(P, Ts);
+    t.sat(J, sat::P) = P;
+    t.sat(J, sat::T) = Ts;
+    t.sat(J, sat::Df) = dl(P, Ts);
+    t.sat(J, sat::Hf) = hl(P, Ts);
+    t.sat(J, sat::Sf) = sl(P, Ts);
+    t.sat(J, sat::Dg) = dv(P, Ts);
+    t.sat(J, sat::Hg) = hv(s, P, Ts);
+    t.sat(J, sat::Sg) = sv(P, Ts);
     t.ISOBEG[J - 1] = row + 1;
     for (float T = 40.0f; T < Ts; T += s.LSTEP) add(P, T, true);
     add(P, Ts, true);
@@ -88,18 +91,9 @@ inline Set build(const Shape& s = {}) {
   }
   t.ISOBEG[s.NSAT] = row + 1;
   t.NISOPT = row;
-  t.JCRIT = s.NSAT;
-  for (int J = 1; J <= s.NSAT; ++J)
-    if (t.sat(J, 1) >= s.PCRIT) {
-      t.JCRIT = J;
-      break;
-    }
-  t.JHGMAX = t.JCRIT;
-  for (int J = 2; J <= t.JCRIT; ++J)
-    if (t.sat(J, 7) <= t.sat(J - 1, 7)) {
-      t.JHGMAX = J - 1;
-      break;
-    }
+  const auto sat_at = [&](int J, int c) { return t.sat(J, c); };
+  t.JCRIT = tabfmt::jcrit(sat_at, s.NSAT, s.PCRIT);
+  t.JHGMAX = tabfmt::jhgmax(sat_at, t.JCRIT);
   return t;
 }
 

@@ -9,6 +9,7 @@
 
 #include "fixture.hpp"
 #include "props/props.hpp"
+#include "tests/common/recording.hpp"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(Gridev, StatusChecksInOrder) {
       {"0.0 is a given value", {200, 0.0f, N, N, N, N, 0}, 6},
       {"H alone with M 0.5: the inversion refuses one slot", {N, N, N, 300, N, 0.5f, 0}, 6},
   };
-  ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);  // the inversion's pause ends at once
+  const testing_support::Recording quiet;  // the inversion's pause waits for nothing
   for (const Given& c : cases) {
     const Row r = eval(c.row);
     EXPECT_EQ(STATUS.SUBSW, c.status) << c.name;
@@ -235,7 +236,7 @@ namespace {
 // Whatever values a table file holds (its indices checked by the loader), an
 // evaluation stays inside the tables and ends with a status.
 TEST(Gridev, HostileValuesStayInsideTheTables) {
-  ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);  // pauses end at once
+  const testing_support::Recording quiet;  // pauses wait for nothing
   fixture::Set t = fixture::build();
   std::mt19937 rng(7);
   const float specials[] = {NAN, INFINITY, -INFINITY, 0.0f, -0.0f, 1e30f, -1e30f, 1e-30f, 400.0f};

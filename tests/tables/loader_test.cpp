@@ -22,27 +22,29 @@
 #include "fixture.hpp"
 #include "props/props.hpp"
 #include "tables/integrity.hpp"
+#include "tables/format.hpp"
 #include "tables/limits.hpp"
 #include "tables/tabset.hpp"
 
 namespace {
 
 constexpr float N = -1.0f;
+constexpr tabfmt::Layout ST = tabfmt::STEAM, ME = tabfmt::METHANOL;
 
 // A file of the STEAM.BIN layout: 188 isobars, JCRIT 161 (3220 psia).
 fixture::Set steam_like() {
   fixture::Shape s;
-  s.NSAT = 188;
+  s.NSAT = ST.NSAT;
   s.P0 = 0.0f;
   s.DP = 20.0f;
-  s.PCRIT = 3208.2f;
+  s.PCRIT = ST.PCRIT;
   s.T0 = 100.0f;
   s.T1 = 0.06f;  // steep enough that the liquid density falls along the line
   s.HQ = 1.0e-5f;
   s.LSTEP = 20.0f;
   s.VSTEP = 50.0f;
-  s.LDISO = 7500;
-  s.LDSAT = 200;
+  s.LDISO = ST.LDISO;
+  s.LDSAT = ST.LDSAT;
   return fixture::build(s);
 }
 
@@ -109,16 +111,16 @@ TEST(Loader, FirstLoadConfirmsOnceAndEvaluates) {
 // A file of the METHANOL.BIN layout: 33 isobars of 6 rows, none reaching 1156.2 psia.
 fixture::Set methanol_like() {
   fixture::Shape s;
-  s.NSAT = 33;
+  s.NSAT = ME.NSAT;
   s.DP = 30.0f;
-  s.PCRIT = 1156.2f;
+  s.PCRIT = ME.PCRIT;
   s.T0 = 100.0f;
   s.T1 = 0.06f;
   s.HQ = 1.0e-4f;
   s.LSTEP = 60.0f;
   s.VSTEP = 400.0f;
-  s.LDISO = 250;
-  s.LDSAT = 40;
+  s.LDISO = ME.LDISO;
+  s.LDSAT = ME.LDSAT;
   return fixture::build(s);
 }
 
@@ -301,15 +303,15 @@ TEST(Loader, IntegrityRecord) {
       fixture::Set t = steam_like();
       ASSERT_TRUE(fixture::write(t, "STEAM.BIN", 125));
       std::vector<unsigned char> img = slurp("STEAM.BIN");
-      integrity::seal(img.data(), 7500, 200, 7295, 188);
+      integrity::seal(img.data(), ST.LDISO, ST.LDSAT, ST.NISOPT, ST.NSAT);
       ASSERT_TRUE(spit(img, "STEAM.BIN"));
       // Changed after sealing: the record no longer matches.
       const std::vector<unsigned char> sealed = img;
       c.change(t);
       ASSERT_TRUE(fixture::write(t, "STEAM.BIN", 125));
       img = slurp("STEAM.BIN");
-      std::copy_n(sealed.begin() + integrity::record_offset(7500), integrity::RECORD_BYTES,
-                  img.begin() + integrity::record_offset(7500));
+      std::copy_n(sealed.begin() + integrity::record_offset(ST.LDISO), integrity::RECORD_BYTES,
+                  img.begin() + integrity::record_offset(ST.LDISO));
       ASSERT_TRUE(spit(img, "STEAM.BIN"));
       if (*c.line != '\0') {
         expect_refused(c.line);
@@ -328,17 +330,17 @@ TEST(Loader, IntegrityRecord) {
 // and the damage shows in the answer.
 TEST(Loader, DamagedGeneratedFile) {
   const std::vector<unsigned char> good = slurp(STEAM_FILE);
-  ASSERT_EQ(good.size(), 128000u);
-  const Table ISO(reinterpret_cast<const float*>(good.data()), 7500);
-  const Table SAT(reinterpret_cast<const float*>(good.data() + 120000), 200);
-  const auto* beg = reinterpret_cast<const std::int32_t*>(good.data() + 126400);
+  ASSERT_EQ(good.size(), std::size_t(ST.file_bytes()));
+  const Table ISO(reinterpret_cast<const float*>(good.data()), ST.LDISO);
+  const Table SAT(reinterpret_cast<const float*>(good.data() + ST.sattab_offset()), ST.LDSAT);
+  const auto* beg = reinterpret_cast<const std::int32_t*>(good.data() + ST.isobeg_offset());
   int J = 1;
-  while (SAT(J, 1) < 100.0f) ++J;
+  while (SAT(J, tabfmt::sat::P) < 100.0f) ++J;
   int r = beg[J - 1];
-  while (ISO(r, 1) < 400.0f) ++r;
+  while (ISO(r, tabfmt::iso::T) < 400.0f) ++r;
   std::vector<unsigned char> bad = good;
-  float h = ISO(r, 3) * 1.01f;
-  std::memcpy(bad.data() + 4 * (2 * 7500 + r - 1), &h, 4);
+  float h = ISO(r, tabfmt::iso::H) * 1.01f;
+  std::memcpy(bad.data() + 4 * ((tabfmt::iso::H - 1) * ST.LDISO + r - 1), &h, 4);
 
   const Row at_400 = {100, 400, N, N, N, N, 0};
   isolated([&] {
@@ -351,7 +353,7 @@ TEST(Loader, DamagedGeneratedFile) {
     expect_refused("\r\nIn STMWAT: Error in reading the properties file; (  98).");
   });
   isolated([&] {
-    bad[integrity::record_offset(7500)] = 0;  // no signature
+    bad[integrity::record_offset(ST.LDISO)] = 0;  // no signature
     ASSERT_TRUE(spit(bad, "STEAM.BIN"));
     const Row got = request(0, at_400);
     EXPECT_EQ(STATUS.SUBSW, 1);

@@ -180,8 +180,10 @@ TEST(Steam, SaturationLine) {
   }
 }
 
-// States that the isobar interpolation refused before its mends.
-TEST(Steam, MendedStates) {
+// States at the edges of the isobar interpolation: near the hot end, just off
+// the division, a fraction of a degree above 32 F, colder than water's
+// density maximum.
+TEST(Steam, StatesAtTheEdgesOfTheIsobarInterpolation) {
   struct Case {
     const char* name;
     double P, T;

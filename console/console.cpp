@@ -1,5 +1,5 @@
-#include "dialogue/console.hpp"
-#include "dialogue/terminal.hpp"
+#include "console/console.hpp"
+#include "console/terminal.hpp"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -339,6 +339,8 @@ void Stmt::put() {
   write_out(bytes());
   len_ = line_ = pos_ = 0;
 }
+
+void write_statement(std::string_view bytes) { write_out(bytes); }
 
 // ---- Input ------------------------------------------------------------------------
 

@@ -227,10 +227,11 @@ TEST(SteamPairs, RoundTrips) {
   }
 }
 
-// States that show the faults of a literal reading of the search, each with
-// the pair that meets it; every call starts with a stale row number left in
-// the status block.
-TEST(SteamPairs, StatesOfTheMendedFaults) {
+// States where the search meets the table's hard places (the Hg maximum,
+// isobars whose vapour part starts above the value, the hot end, the
+// critical row), each with the pair that meets it; every call starts with a
+// stale row number left in the status block.
+TEST(SteamPairs, StatesAtTheHardPlacesOfTheSearch) {
   struct Case {
     const char* name;
     int pair;  // index into PAIRS
@@ -318,7 +319,7 @@ TEST(SteamPairs, ThroughTheDialogue) {
 // hot end of every isobar spaced for it, not only for H and S.
 TEST(SteamPairs, VapourTemperatureFromPressureWithDensityEnthalpyEntropy) {
   double worst[3] = {0, 0, 0};
-  int asked = 0, refused = 0;  // the edges of the table refuse some (see the mended faults)
+  int asked = 0, refused = 0;  // the edges of the table refuse some (see the hard places above)
   for (double lp = std::log(0.125); lp < std::log(3150.0); lp += 0.23) {
     const double P = std::exp(lp);
     for (double T = tsat(P) + 3.0; T <= 1497.0; T += 23.0) {

@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "dialogue/console.hpp"
+#include "console/console.hpp"
 #include "props/props.hpp"
 #include "tables/tabset.hpp"
-#include "tests/prppvr/fixture.hpp"
+#include "tests/tables/prppvr_fixture.hpp"
 
 namespace {
 

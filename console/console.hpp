@@ -78,6 +78,9 @@ class Stmt {
   std::size_t pos_ = 0;   // write position within buf_
 };
 
+// Writes bytes as put() writes a statement's bytes.
+void write_statement(std::string_view bytes);
+
 // ---- Input ------------------------------------------------------------------------
 enum class Rd { OK, ERROR, END };
 
