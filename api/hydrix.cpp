@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/report.hpp"
+#include "dialogue/report.hpp"
 #include "derived/derived.hpp"
 #include "props/constants.hpp"
 #include "props/props.hpp"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/reference.hpp"
-#include "console/console.hpp"
+#include "dialogue/console.hpp"
 #include "generator/steam/ifc67.hpp"
 #include "props/props.hpp"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/reference.hpp"
-#include "console/console.hpp"
+#include "dialogue/console.hpp"
 #include "derived/derived.hpp"
 #include "dialogue/hydrix.hpp"
 #include "props/props.hpp"

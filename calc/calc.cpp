@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "console/console.hpp"
+#include "dialogue/console.hpp"
 
 namespace calc {
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.hpp"
+#include "dialogue/console.hpp"
 #include "dialogue/hydrix.hpp"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.hpp"
+#include "dialogue/console.hpp"
 #include "props/props.hpp"
 #include "tables/format.hpp"
 #include "tables/integrity.hpp"

@@ -1,4 +1,4 @@
-#include "console/report.hpp"
+#include "dialogue/report.hpp"
 #include "glycol/pglycl.hpp"
 #include "props/props.hpp"
 #include "tables/loaders.hpp"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "console/report.hpp"
+#include "dialogue/report.hpp"
 #include "props/core.hpp"
 #include "tables/format.hpp"
 #include "tables/tabset.hpp"

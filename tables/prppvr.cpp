@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-#include "console/report.hpp"
+#include "dialogue/report.hpp"
 #include "props/core.hpp"
 #include "tables/format.hpp"
 #include "tables/tabset.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.hpp"
+#include "dialogue/console.hpp"
 
 namespace {
 

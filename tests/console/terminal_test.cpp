@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/terminal.hpp"
+#include "dialogue/terminal.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "console/console.hpp"
+#include "dialogue/console.hpp"
 #include "props/props.hpp"
 #include "tables/tabset.hpp"
 #include "tests/tables/prppvr_fixture.hpp"

@@ -1,4 +1,4 @@
-#include "console/terminal.hpp"
+#include "dialogue/terminal.hpp"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

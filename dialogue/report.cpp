@@ -1,4 +1,4 @@
-#include "console/report.hpp"
+#include "dialogue/report.hpp"
 
 namespace report {
 namespace {

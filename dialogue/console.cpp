@@ -1,5 +1,5 @@
-#include "console/console.hpp"
-#include "console/terminal.hpp"
+#include "dialogue/console.hpp"
+#include "dialogue/terminal.hpp"
 
 #include <spawn.h>
 #include <sys/wait.h>
