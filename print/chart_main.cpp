@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "hydrix/hydrix.hpp"
+#include "print/cli.hpp"
 #include "print/chart.hpp"
 
 namespace {
 
 constexpr const char* PROG = "hydrix-chart";
-constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_USAGE = print::cli::EXIT_USAGE;
 
 void usage_text(std::FILE* f) {
   std::fprintf(f,
@@ -56,15 +57,8 @@ void usage_text(std::FILE* f) {
                PROG, static_cast<int>(hydrix::data_dir().size()), hydrix::data_dir().data());
 }
 
-[[noreturn]] void usage_error(const std::string& msg) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", PROG, msg.c_str(), PROG);
-  std::exit(EXIT_USAGE);
-}
-
-[[noreturn]] void fail(const std::string& msg) {
-  std::fprintf(stderr, "%s: %s\n", PROG, msg.c_str());
-  std::exit(1);
-}
+[[noreturn]] void usage_error(const std::string& msg) { print::cli::usage_error(PROG, msg); }
+[[noreturn]] void fail(const std::string& msg) { print::cli::fail(PROG, msg); }
 
 // Numbers separated by sep, exactly n of them, each finite.
 bool numbers(const char* s, char sep, std::size_t n, std::vector<double>& out) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hydrix/hydrix.hpp"
+#include "print/cli.hpp"
 #include "print/book.hpp"
 #include "print/pages.hpp"
 #include "print/steamtab.hpp"
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr const char* PROG = "hydrix-tables";
-constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_USAGE = print::cli::EXIT_USAGE;
 
 void usage_text(std::FILE* f) {
   std::fprintf(f,
@@ -56,15 +57,8 @@ void usage_text(std::FILE* f) {
                PROG, static_cast<int>(hydrix::data_dir().size()), hydrix::data_dir().data());
 }
 
-[[noreturn]] void usage_error(const std::string& msg) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", PROG, msg.c_str(), PROG);
-  std::exit(EXIT_USAGE);
-}
-
-[[noreturn]] void fail(const std::string& msg) {
-  std::fprintf(stderr, "%s: %s\n", PROG, msg.c_str());
-  std::exit(1);
-}
+[[noreturn]] void usage_error(const std::string& msg) { print::cli::usage_error(PROG, msg); }
+[[noreturn]] void fail(const std::string& msg) { print::cli::fail(PROG, msg); }
 
 std::vector<print::Kind> table_list(std::string_view s) {
   std::vector<print::Kind> v;
