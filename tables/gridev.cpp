@@ -9,6 +9,7 @@
 #include "dialogue/report.hpp"
 #include "props/core.hpp"
 #include "tables/format.hpp"
+#include "tables/isobar_core.hpp"
 #include "tables/tabset.hpp"
 
 namespace {
@@ -20,14 +21,12 @@ using tabfmt::liquid_col;
 using tabfmt::vapour_col;
 
 // The table set of the call, as views over the loader's memory.
-struct Set {
-  Table ISO, SAT;
-  IntVec BEG, VAP;
-  int NISOPT, NSAT, JCRIT, JHGMAX;
-};
+using Set = isobars::TableSet<float>;
+using isobars::Found;
 
-// Working storage, one instance for the run.
-struct GridevWork {
+// Working storage, one instance for the run: the isobar interpolation's (its
+// result area Y is also the evaluation's) and the request's.
+struct GridevWork : isobars::Work<float> {
   std::array<float, 5> GIVEN{};  // slots 1 to 5 after the units-in conversion
   int NGIV = 0;                  // number of given slots
   int F = 0, L = 0;              // first and last given slot
@@ -35,186 +34,22 @@ struct GridevWork {
   float XM = 0.0f;               // moisture fraction
   int ICASE = 0;                 // saturation case 0 to 5
   float WMIX = 0.0f;             // mixing value of the lever rule
-  std::array<float, 16> Y{};     // result area (8, 2)
-  std::array<float, 10> W{};     // point area (5, 2)
-  std::array<float, 25> CTBL{};  // collected points (5, 5): P, T, D, H, S
-  std::array<float, 20> ETBL{};  // end rows of the window's isobars (4, 5)
-  int NPT = 0;                   // points collected
-  bool WARM = false;             // densities near the maximum: the warmer twin
-  int ROWS = 0, ROW1 = 0, NN = 0;
-  int J = 0, JL = 0, JH = 0;
   int ITRACE = 0;  // interpolation trace: LGRNG's diagnostic switch
   int STRACE = 0;  // step trace: a pause after each look-up
 };
 GridevWork G;
 
 float& y(int s) { return G.Y[s - 1]; }
-float& w(int s) { return G.W[s - 1]; }
 Grid ctbl() { return Grid(G.CTBL.data(), 5); }
 
 void trace(const char* where) {
   if (G.STRACE != 0) report::pause(where);
 }
 
-// What a look-up found: whether it succeeded, and the rows it used (as LGRNG
-// reports them on return).
-struct Found {
-  bool ok;
-  int E, L, LU, H;
-};
-
 // One look-up: columns 1 to M of the window A (first row passed) at x in column K.
 Found look(float x, float* into, int M, int NPTS, const Table& A, int K) {
   LGRNG(x, into, A.ld(), M, NPTS, A.data(), K, G.ITRACE);
   return {STATUS.SUBSW == 1, STATUS.E, STATUS.L, STATUS.LU, STATUS.H};
-}
-
-// Never full: one point per isobar of a 4-row window.
-void append(float p, float t, float d, float h, float s) { append_point(ctbl(), G.NPT, 5, p, t, d, h, s); }
-void append_w() { append(w(1), w(2), w(3), w(4), w(5)); }
-// A saturated-vapour point, from the vapour columns of a saturation row in Y.
-void append_vapour() { append(y(sat::P), y(sat::T), y(sat::Dg), y(sat::Hg), y(sat::Sg)); }
-
-// Largest density of isobar J's liquid part: water is densest near 39 F, not
-// at the 32 F end.
-int densest_row(const Set& t, int J) {
-  const int r0 = t.BEG(J);
-  const int r1 = t.VAP(J) > r0 ? t.VAP(J) - 1 : r0;
-  int m = r0;
-  for (int r = r0 + 1; r <= r1; ++r)
-    if (t.ISO(r, iso::D) > t.ISO(m, iso::D)) m = r;
-  return m;
-}
-float densest(const Set& t, int J) { return t.ISO(densest_row(t, J), iso::D); }
-
-// A density between that of the cold end and the maximum belongs to two
-// states of the isobar, one each side of the maximum.
-bool two_states(const Set& t, int J, float xL) {
-  const int r0 = t.BEG(J);
-  return densest_row(t, J) > r0 && xL >= t.ISO(r0, iso::D) && xL <= densest(t, J);
-}
-
-// T, D, H, S into `into` where the density of isobar J's liquid part is xL,
-// by the forward interpolation D(T) between the coldest pair of neighbouring
-// rows whose densities bracket xL, solved by bisection. Near water's density
-// maximum D(T) is flat and folds back, so the inverse parabola T(D) through
-// three rows can run outside them, below 32 F included.
-bool liquid_density(const Set& t, int J, float xL, float* into, bool warm) {
-  const int r0 = t.BEG(J), r1 = t.VAP(J) - 1;
-  if (r1 - r0 < 2) return false;
-  for (int r = warm ? densest_row(t, J) : r0; r < r1; ++r) {
-    const float da = t.ISO(r, iso::D), db = t.ISO(r + 1, iso::D);
-    if (!(std::min(da, db) <= xL && xL <= std::max(da, db))) continue;
-    const Table rows = t.ISO.from(std::clamp(r - 1, r0, r1 - 2));
-    float lo = t.ISO(r, iso::T), hi = t.ISO(r + 1, iso::T);
-    const bool rises = db > da;
-    for (int it = 0; it < 40 && hi - lo > 1e-4f; ++it) {
-      const float mid = 0.5f * (lo + hi);
-      if (!look(mid, into, 4, 3, rows, iso::T).ok) return false;
-      ((into[iso::D - 1] < xL) == rises ? lo : hi) = mid;
-    }
-    if (!look(0.5f * (lo + hi), into, 4, 3, rows, iso::T).ok) return false;
-    into[iso::D - 1] = xL;
-    return true;
-  }
-  return false;
-}
-
-// Along the liquid part of isobar J at slot L = xL into `into` (T, D, H, S).
-// A density that belongs to two states of the isobar is solved on the branch
-// the collection chose; a temperature from a density below the cold end, or,
-// around a density maximum inside the part (water near 39 F), outside the
-// rows it came from, is found again from the forward interpolation.
-bool liquid_along(const Set& t, int J, int L, float xL, float* into, const char* where) {
-  const int r0 = t.BEG(J);
-  if (L == slot::D && two_states(t, J, xL)) return liquid_density(t, J, xL, into, G.WARM);
-  const Found f = look(xL, into, 4, t.VAP(J) - r0, t.ISO.from(r0), iso_col(L));
-  trace(where);
-  if (L != slot::D) return f.ok;
-  if (f.ok && into[iso::T - 1] >= t.ISO(r0, iso::T)) {
-    const int u = r0 + f.LU - 1;
-    if (!(t.ISO(r0 + 1, iso::D) > t.ISO(r0, iso::D)) || u > r0 + 3) return true;
-    if (into[iso::T - 1] >= t.ISO(u, iso::T) && into[iso::T - 1] <= t.ISO(u + 2, iso::T)) return true;
-  }
-  return liquid_density(t, J, xL, into, G.WARM);
-}
-
-// The state on the isotherm at one end of the isobars (the hot end of their
-// vapour parts or the cold end of their liquid parts) whose slot L equals xL,
-// across the end rows of the window's isobars, into W.
-bool end_point(const Set& t, bool hot, int L, float xL) {
-  const Grid Er(G.ETBL.data(), 4);
-  int n = 0;
-  for (int J = G.JL; J <= G.JH && n < 4; ++J) {
-    const int row = hot ? t.BEG(J + 1) - 1 : t.BEG(J);
-    ++n;
-    Er(n, slot::P) = t.SAT(J, sat::P);
-    for (int s = slot::T; s <= slot::S; ++s) Er(n, s) = t.ISO(row, iso_col(s));
-  }
-  const bool found = look(xL, G.W.data(), 5, n, Table(G.ETBL.data(), 4), L).ok;
-  trace(hot ? "In GRIDEV @ 2260." : "In GRIDEV @ 1710.");
-  return found;
-}
-
-
-// The end point just appended closes the collection above P. When it lands
-// at or below P the given value lies beyond the isobars' end at P itself:
-// within the table's error of that end it is taken as on it, and the end
-// state at P, with the given value, replaces the point.
-void close_at_end(const Set& t, bool hot, float P, int L, float xL) {
-  const Grid C = ctbl();
-  if (G.NPT == 0 || C(G.NPT, slot::P) > P) return;
-  if (!end_point(t, hot, slot::P, P)) return;
-  if (!(std::fabs(w(L) - xL) <= edge_tolerance(L, xL))) return;
-  w(L) = xL;
-  for (int c = 1; c <= 5; ++c) C(G.NPT, c) = w(c);
-}
-
-// The state at P on the saturation line (the division above the critical
-// pressure), on the given side, carrying the given value xL of slot L, into W.
-bool line_point(const Set& t, bool liquid, float P, int L, float xL) {
-  std::array<float, 16> Z{};
-  const bool found = P >= t.SAT(t.JCRIT, sat::P)
-                         ? look(P, Z.data(), 8, t.NSAT - t.JCRIT + 1, t.SAT.from(t.JCRIT), sat::P).ok
-                         : look(P, Z.data(), 8, t.JCRIT, t.SAT, sat::P).ok;
-  if (!found) return false;
-  w(slot::P) = P;
-  w(slot::T) = Z[sat::T - 1];
-  for (int s = slot::D; s <= slot::S; ++s)
-    w(s) = Z[static_cast<std::size_t>((liquid ? liquid_col(s) : vapour_col(s)) - 1)];
-  w(L) = xL;
-  return true;
-}
-
-// A saturation or division point stands in where an isobar does not reach
-// the value: first, below P, or last, above it. The line's temperature and
-// pressure columns are not exact inverses of each other, so within the
-// table's resolution of the line the point can come out on the wrong side of
-// P, and the cross-isobar look-up could not bracket P. The state is then on
-// the line at P within that resolution: that state, with the given value,
-// replaces the point.
-void keep_side(const Set& t, bool liquid, float P, int L, float xL) {
-  if (G.NPT == 0) return;
-  const Grid C = ctbl();
-  const float p = C(G.NPT, slot::P);
-  if (G.NPT == 1 ? p < P : p > P) return;
-  if (!line_point(t, liquid, P, L, xL)) return;
-  for (int c = 1; c <= 5; ++c) C(G.NPT, c) = w(c);
-}
-
-// The saturation or division point that stands in where an isobar does not
-// reach the value: SATTAB rows first to first + rows - 1 looked up at xL in
-// column col, appended with the vapour columns of the row (`vapour`) or its
-// first five, and kept on its side of P.
-void stand_in(const Set& t, bool liquid, float P, int L, float xL, bool vapour, int first, int rows,
-              int col, const char* where) {
-  const bool found = vapour ? look(xL, G.Y.data(), 8, rows, t.SAT.from(first), col).ok
-                            : look(xL, G.W.data(), 5, rows, t.SAT.from(first), col).ok;
-  trace(where);
-  if (!found) return;
-  if (vapour) append_vapour();
-  else append_w();
-  keep_side(t, liquid, P, L, xL);
 }
 
 void diagnostics(float P, float xL) {
@@ -242,219 +77,21 @@ void diagnostics(float P, float xL) {
       .fixed(xL, 9, 4));
 }
 
-// Liquid side: collects the points of slot L = xL on the isobars of the window.
-// Returns false on failure.
-bool collect_liquid(const Set& t, float P, int L, float xL) {
-  for (G.J = G.JL; G.J <= G.JH; ++G.J) {
-    const int J = G.J;
-    const bool reached = L == slot::D ? xL >= t.SAT(J, sat::Df) : xL <= t.SAT(J, liquid_col(L));
-    if (reached) {
-      const bool in_range = L == slot::D ? xL <= densest(t, J) : xL >= t.ISO(t.BEG(J), iso_col(L));
-      if (!in_range) {
-        if (G.NPT == 0) continue;
-        // Within a fraction of a degree of 32 F the next isobar may start above
-        // the value (H and S of cold water rise with pressure): close the
-        // collection with the point on the cold-end isotherm.
-        if (G.NPT < 3 && L != slot::D && end_point(t, false, L, xL)) {
-          append_w();
-          close_at_end(t, false, P, L, xL);
-        }
-        break;
-      }
-      if (liquid_along(t, J, L, xL, G.W.data() + 1, "In GRIDEV @ 1700.")) {
-        w(slot::P) = t.SAT(J, sat::P);
-        append_w();
-        continue;
-      }
-      // A failed look-up (around the density maximum) counts as not reached:
-      // its fallback row is no point of the isobar.
-    }
-    if (G.NPT > 0) {
-      if (reached || L != slot::D || J <= t.JCRIT) continue;
-      // Above the critical pressure the division's density rises with
-      // pressure: the isobars above the state fall short, and its point at the
-      // given density closes the collection.
-      stand_in(t, true, P, L, xL, false, t.JCRIT, t.NSAT - t.JCRIT + 1, sat::Df, "In GRIDEV @ 1728.");
-      break;
-    }
-    if (L == slot::D ? xL >= t.SAT(t.JCRIT, sat::Df) : xL <= t.SAT(t.JCRIT, liquid_col(L))) {
-      stand_in(t, true, P, L, xL, false, 1, t.JCRIT, liquid_col(L), "In GRIDEV @ 1720.");
-    } else if (L == slot::D) {
-      return false;
-    } else {
-      stand_in(t, true, P, L, xL, false, t.JCRIT, t.NSAT - t.JCRIT + 1, liquid_col(L), "In GRIDEV @ 1728.");
-    }
+// The program's look-ups, step trace and diagnostics for the isobar
+// interpolation.
+struct ProgramOps {
+  Found look(float x, float* into, int M, int NPTS, const Table& A, int K) const {
+    return ::look(x, into, M, NPTS, A, K);
   }
-  return true;
-}
-
-// Vapour side: as the liquid side, from the saturated-vapour end of each isobar.
-bool collect_vapour(const Set& t, float P, int L, float xL) {
-  for (G.J = G.JL; G.J <= G.JH; ++G.J) {
-    const int J = G.J;
-    const bool reached = L == slot::D ? xL <= t.SAT(J, sat::Dg) : xL >= t.SAT(J, vapour_col(L));
-    if (reached) {
-      const int hot = t.BEG(J + 1) - 1;
-      const bool in_range = L == slot::D ? xL >= t.ISO(hot, iso::D) : xL <= t.ISO(hot, iso_col(L));
-      if (!in_range) {
-        // Near the hot end the next isobar may end before the value: close the
-        // collection with the point on the hot-end isotherm, as the saturated
-        // vapour closes it at the other end.
-        if (G.NPT < 3 && end_point(t, true, L, xL)) {
-          append_w();
-          close_at_end(t, true, P, L, xL);
-        }
-        break;
-      }
-      const bool found = look(xL, G.W.data() + 1, 4, t.BEG(J + 1) - t.VAP(J), t.ISO.from(t.VAP(J)), iso_col(L)).ok;
-      trace("In GRIDEV @ 2240.");
-      if (found) {
-        w(slot::P) = t.SAT(J, sat::P);
-        append_w();
-        continue;
-      }
-    }
-    // The isobar falls short: the value lies on its liquid or moisture side.
-    if (J > t.JCRIT && L == slot::D) {
-      // The division's density rises with pressure, so the isobars below the
-      // state fall short: its point at the given density comes first, as the
-      // saturated vapour does below the critical pressure.
-      if (G.NPT > 0) continue;
-      stand_in(t, false, P, L, xL, true, t.JCRIT, t.NSAT - t.JCRIT + 1, sat::Dg, "In GRIDEV @ 2390.");
-      continue;
-    }
-    if (J > t.JCRIT) {
-      stand_in(t, false, P, L, xL, false, t.JCRIT, t.NSAT - t.JCRIT + 1, liquid_col(L), "In GRIDEV @ 2390.");
-      break;
-    }
-    // Above the pressure of the Hg maximum the saturated vapour with the
-    // given H lies on the falling branch, the maximum's own isobar included.
-    if (L == slot::H && (J > t.JHGMAX || (J == t.JHGMAX && P > t.SAT(J, sat::P)))) {
-      if (G.NPT > 0) continue;
-      stand_in(t, false, P, L, xL, true, t.JHGMAX, t.JCRIT - t.JHGMAX + 1, sat::Hg, "In GRIDEV @ 2310.");
-      continue;
-    }
-    if (L == slot::H) {
-      stand_in(t, false, P, L, xL, true, 1, t.JHGMAX, sat::Hg, "In GRIDEV @ 2280.");
-      break;
-    }
-    if (L == slot::T) {
-      stand_in(t, false, P, L, xL, true, 1, t.JCRIT, sat::T, "In GRIDEV @ 2330.");
-      break;
-    }
-    if (G.NPT > 0) continue;
-    stand_in(t, false, P, L, xL, true, 1, t.JCRIT, vapour_col(L), "In GRIDEV @ 2350.");
-  }
-  return true;
-}
-
-// Near water's density maximum a density belongs to a colder and a warmer
-// state of each isobar. The points across the isobars j0..j1 must all be the
-// same twin: the colder one, unless an isobar of the window has only the
-// warmer one (the density is below that of its 32 F water or of its
-// saturated liquid). True for the warmer.
-bool warm_twin(const Set& t, int j0, int j1, float xL) {
-  bool warm = false;
-  for (int J = j0; J <= j1; ++J) {
-    const int r0 = t.BEG(J);
-    // (An isobar that does not reach the density contributes the saturated
-    // liquid, warmer than the maximum on every isobar of the table.)
-    if (densest_row(t, J) > r0 && xL <= densest(t, J) && (xL < t.ISO(r0, iso::D) || xL < t.SAT(J, sat::Df)))
-      warm = true;
-  }
-  return warm;
-}
+  void trace(const char* where) const { ::trace(where); }
+  void diagnostics(const isobars::Work<float>&, float P, float xL) const { ::diagnostics(P, xL); }
+};
 
 // Isobar interpolation at pressure P for slot L = xL on one side, with the
-// rows E, L, H of the saturation or continuation look-up at P (rows of the
-// whole SATTAB). On success Y(1) to Y(5) hold the state.
+// rows of the saturation or continuation look-up at P; the state in Y.
 bool isobar(const Set& t, const Found& at, bool liquid, float P, int L, float xL) {
-  const int JE = at.E;
-  G.JL = at.L;
-  G.JH = at.H;
-  // The rows come from a look-up over the saturation or continuation rows;
-  // anything else (a table whose columns do not rise) is refused.
-  if (JE < 0 || JE > t.NSAT || G.JL < 1 || G.JH > t.NSAT || G.JH - G.JL < 1 || G.JH - G.JL > 3)
-    return false;
-
-  G.WARM = liquid && L == slot::D && warm_twin(t, JE != 0 ? JE : G.JL, JE != 0 ? JE : G.JH, xL);
-
-  if (JE != 0) {
-    if (liquid) {
-      const bool found = liquid_along(t, JE, L, xL, G.Y.data() + 1, "In GRIDEV @ 1900.");
-      y(slot::P) = P;
-      return found;
-    }
-    const bool found = look(xL, G.Y.data() + 1, 4, t.BEG(JE + 1) - t.VAP(JE), t.ISO.from(t.VAP(JE)), iso_col(L)).ok;
-    trace("In GRIDEV @ 3060.");
-    y(slot::P) = P;
-    return found;
-  }
-
-  // The saturation look-up sees rows 1 to JCRIT only and the continuation
-  // look-up rows JCRIT to NSAT only: a 3-row window that stops at the critical
-  // row is extended across it.
-  const bool four = G.JH - G.JL == 3;
-  if (G.JH == t.JCRIT) {
-    if (t.NSAT != t.JCRIT && !four) ++G.JH;
-  } else if (G.JL == t.JCRIT) {
-    if (!four && G.JL > 1) --G.JL;
-  }
-
-  // Below the highest Hg the isobars under its pressure cannot hold the value.
-  if (!liquid && L == slot::H && xL < t.SAT(t.JHGMAX, sat::Hg) && P >= t.SAT(t.JHGMAX, sat::P)) {
-    while (G.JL < G.JH && t.SAT(G.JL, sat::P) < t.SAT(t.JHGMAX, sat::P)) ++G.JL;
-  }
-
-  G.NPT = 0;
-  if (!(liquid ? collect_liquid(t, P, L, xL) : collect_vapour(t, P, L, xL))) return false;
-  if (G.NPT < 2) return false;
-
-  // Two points at the same pressure (a substitute on a tabulated isobar).
-  const Grid C = ctbl();
-  G.ROWS = G.NPT;
-  G.ROW1 = 1;
-  for (int I = 2; I <= G.NPT; ++I) {
-    G.NN = C(I, slot::P) > 0.0f && C(I, slot::P) == C(I - 1, slot::P) ? 1 : 0;
-    if (G.NN != 0) {
-      --G.ROWS;
-      if (I == 2) G.ROW1 = 2;
-    }
-    G.NN = 0;
-  }
-  diagnostics(P, xL);
-  if (G.ROWS < 2) return false;
-
-  if (G.ROWS == 2) {
-    // At the edges of the table (between the two lowest isobars next to the
-    // saturation line, between the two highest next to the division) only two
-    // points exist: the straight line between them, where they lie within 15 %
-    // of each other in pressure.
-    const int a = G.ROW1, b = G.ROW1 + 1;
-    const float pa = C(a, slot::P), pb = C(b, slot::P);
-    const float plo = std::min(pa, pb), phi = std::max(pa, pb);
-    if (!(plo <= P && P <= phi && phi <= 1.15f * plo) || pa == pb) return false;
-    const float f = (P - pa) / (pb - pa);
-    for (int s = slot::T; s <= slot::S; ++s) y(s) = C(a, s) + f * (C(b, s) - C(a, s));
-    y(slot::P) = P;
-  } else {
-    const bool found = look(P, G.Y.data(), 5, G.ROWS, Table(G.CTBL.data(), 5).from(G.ROW1), slot::P).ok;
-    trace("In GRIDEV @ 7200.");
-    if (!found) return false;
-  }
-  // Never a temperature beyond the ends of the isobars the points came from
-  float tlo = t.ISO(t.BEG(G.JL), iso::T), thi = t.ISO(t.BEG(G.JL + 1) - 1, iso::T);
-  for (int J = G.JL + 1; J <= G.JH; ++J) {
-    tlo = std::min(tlo, t.ISO(t.BEG(J), iso::T));
-    thi = std::max(thi, t.ISO(t.BEG(J + 1) - 1, iso::T));
-  }
-  // (Points that all carry the given temperature interpolate to it within
-  // rounding.)
-  constexpr float ROUND = 1e-3f;
-  if (!(y(slot::T) >= tlo - ROUND && y(slot::T) <= thi + ROUND)) return false;
-  y(slot::T) = std::clamp(y(slot::T), tlo, thi);
-  y(L) = xL;  // every point carries it
-  return true;
+  const ProgramOps ops;
+  return isobars::Interpolation<float, const ProgramOps>(t, G, ops).isobar(at, liquid, P, L, xL);
 }
 
 // Quality (vapour mass fraction) that gives the mixture slot s the value x on

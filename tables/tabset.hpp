@@ -1,77 +1,16 @@
-// Table set of a tabulated substance and the routines that work on it.
-//
-// Every table is a caller's 1-based, column-major array addressed in place:
-// element (i, j) of a table declared with ld rows lies at (i - 1) + (j - 1) * ld.
+// Table set of a tabulated substance and the routines that work on it, on the
+// views of tables/view.hpp.
 #pragma once
 
 #include <cstdint>
 
 #include "props/core.hpp"
+#include "tables/view.hpp"
 
 static_assert(sizeof(int) == 4 && sizeof(float) == 4, "the table files hold 32-bit elements");
 
-// Read-only view of a REAL table (ld, ncol).
-class Table {
- public:
-  constexpr Table(const float* base, int ld) : base_(base), ld_(ld) {}
-  float operator()(int i, int j) const { return base_[(i - 1) + (j - 1) * ld_]; }
-  // The same table seen from row `row` on: that row becomes row 1.
-  Table from(int row) const { return Table(base_ + (row - 1), ld_); }
-  const float* data() const { return base_; }
-  int ld() const { return ld_; }
-
- private:
-  const float* base_;
-  int ld_;
-};
-
-// Writable view of a REAL work array (ld, ncol), such as an interpolation result.
-class Grid {
- public:
-  constexpr Grid(float* base, int ld) : base_(base), ld_(ld) {}
-  float& operator()(int i, int j) const { return base_[(i - 1) + (j - 1) * ld_]; }
-  float* data() const { return base_; }
-
- private:
-  float* base_;
-  int ld_;
-};
-
-// Appends the state (P, T, D, H, S) as the next row of a point table that has
-// n rows in use and room for cap.
-inline void append_point(const Grid& pts, int& n, int cap, float p, float t, float d, float h, float s) {
-  if (n >= cap) return;
-  ++n;
-  pts(n, slot::P) = p;
-  pts(n, slot::T) = t;
-  pts(n, slot::D) = d;
-  pts(n, slot::H) = h;
-  pts(n, slot::S) = s;
-}
-
-// How far a given value of slot s (T, D, H or S) may lie beyond the table's
-// edge (its lowest or highest isobar, its 32 F or 1500 F end) and still be
-// taken as on it: the table's own largest interpolation error away from the
-// critical point (D relative to the value x). A temperature is never beyond.
-inline float edge_tolerance(int s, float x) {
-  switch (s) {
-    case slot::D: return 2e-3f * x;
-    case slot::H: return 0.35f;
-    case slot::S: return 3.5e-4f;
-    default: return 0.0f;
-  }
-}
-
-// Read-only view of an INTEGER vector (ISOBEG, ISOVAP), 1-based.
-class IntVec {
- public:
-  constexpr explicit IntVec(const int* base) : base_(base) {}
-  int operator()(int j) const { return base_[j - 1]; }
-  const int* data() const { return base_; }
-
- private:
-  const int* base_;
-};
+using Table = TableView<float>;
+using Grid = GridView<float>;
 
 // Three-point Lagrange interpolation of columns 1 to M of A (LDA declared rows,
 // rows 1 to NPTS in use) at X in column K. Y is (M, 2): values in column 1,

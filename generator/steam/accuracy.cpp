@@ -97,22 +97,22 @@ void along(const Tables& t, const Isobars& iso) {
         for (double u : {0.25, 0.5, 0.75}) {
           const double T = t.iso(r0 + i, iso::T) + u * (t.iso(r0 + i + 1, iso::T) - t.iso(r0 + i, iso::T));
           const English e = part_state(P, liquid, T);
-          const Lagrange y = iso.along(j, liquid, 2, T);
-          if (y.status != 1) {
+          const auto y = iso.at(liquid, P, 2, T);
+          if (!y) {
             ++stat("along   H at P,T").refused;
             continue;
           }
-          stat("along   H at P,T").add(y.y[2] - e.H, P, T);
-          stat("along   S at P,T").add(y.y[3] - e.S, P, T);
-          stat("along   D at P,T (rel)").add(y.y[1] / e.D - 1, P, T);
+          stat("along   H at P,T").add(y->slot(4) - e.H, P, T);
+          stat("along   S at P,T").add(y->slot(5) - e.S, P, T);
+          stat("along   D at P,T (rel)").add(y->slot(3) / e.D - 1, P, T);
           const double x[3] = {e.D, e.H, e.S};
           const char* name[3] = {liquid ? "along   T at P,D liquid" : "along   T at P,D vapour", "along   T at P,H",
                                  "along   T at P,S"};
           for (int s = 3; s <= 5; ++s) {
-            const Lagrange z = iso.along(j, liquid, s, x[s - 3]);
-            if (z.status != 1) ++stat(name[s - 3]).refused;
-            else if (s == 3) stat(name[0]).add(density_lookup_error(P, T, e.D, z.y[0], liquid), P, T);
-            else stat(name[s - 3]).add(z.y[0] - T, P, T);
+            const auto z = iso.at(liquid, P, s, x[s - 3]);
+            if (!z) ++stat(name[s - 3]).refused;
+            else if (s == 3) stat(name[0]).add(density_lookup_error(P, T, e.D, z->slot(2), liquid), P, T);
+            else stat(name[s - 3]).add(z->slot(2) - T, P, T);
           }
         }
       }
@@ -125,7 +125,7 @@ void saturation(const Tables& t, const Isobars& iso) {
     for (double u : {0.25, 0.5, 0.75}) {
       const double P = t.sat(j, sat::P) + u * (t.sat(j + 1, sat::P) - t.sat(j, sat::P));
       const Ends e = isobar_ends(P);
-      const Lagrange y = iso.sat_at(P);
+      const Lookup y = iso.sat_at(P);
       if (e.vapour.D != e.vapour.D) continue;  // no saturated vapour just below Pc
       const double T = e.liquid.T;
       stat("sat     T at P").add(y.y[1] - T, P, T);

@@ -1,0 +1,75 @@
+// Views of a table set's arrays, templated on the number type: the program's
+// tables are float, the design tool's double copies of the same files.
+//
+// Every table is a caller's 1-based, column-major array addressed in place:
+// element (i, j) of a table declared with ld rows lies at (i - 1) + (j - 1) * ld.
+#pragma once
+
+#include "props/core.hpp"
+
+// Read-only view of a table (ld, ncol).
+template <class Real>
+class TableView {
+ public:
+  constexpr TableView(const Real* base, int ld) : base_(base), ld_(ld) {}
+  Real operator()(int i, int j) const { return base_[(i - 1) + (j - 1) * ld_]; }
+  // The same table seen from row `row` on: that row becomes row 1.
+  TableView from(int row) const { return TableView(base_ + (row - 1), ld_); }
+  const Real* data() const { return base_; }
+  int ld() const { return ld_; }
+
+ private:
+  const Real* base_;
+  int ld_;
+};
+
+// Writable view of a work array (ld, ncol), such as an interpolation result.
+template <class Real>
+class GridView {
+ public:
+  constexpr GridView(Real* base, int ld) : base_(base), ld_(ld) {}
+  Real& operator()(int i, int j) const { return base_[(i - 1) + (j - 1) * ld_]; }
+  Real* data() const { return base_; }
+
+ private:
+  Real* base_;
+  int ld_;
+};
+
+// Read-only view of an INTEGER vector (ISOBEG, ISOVAP), 1-based.
+class IntVec {
+ public:
+  constexpr explicit IntVec(const int* base) : base_(base) {}
+  int operator()(int j) const { return base_[j - 1]; }
+  const int* data() const { return base_; }
+
+ private:
+  const int* base_;
+};
+
+// Appends the state (P, T, D, H, S) as the next row of a point table that has
+// n rows in use and room for cap.
+template <class Real>
+void append_point(const GridView<Real>& pts, int& n, int cap, Real p, Real t, Real d, Real h, Real s) {
+  if (n >= cap) return;
+  ++n;
+  pts(n, slot::P) = p;
+  pts(n, slot::T) = t;
+  pts(n, slot::D) = d;
+  pts(n, slot::H) = h;
+  pts(n, slot::S) = s;
+}
+
+// How far a given value of slot s (T, D, H or S) may lie beyond the table's
+// edge (its lowest or highest isobar, its 32 F or 1500 F end) and still be
+// taken as on it: the table's own largest interpolation error away from the
+// critical point (D relative to the value x). A temperature is never beyond.
+template <class Real>
+Real edge_tolerance(int s, Real x) {
+  switch (s) {
+    case slot::D: return Real(2e-3f) * x;
+    case slot::H: return Real(0.35f);
+    case slot::S: return Real(3.5e-4f);
+    default: return Real(0);
+  }
+}
