@@ -494,10 +494,8 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
     gp = g(G.Y.data());
     return true;
   };
-  // The qualities on the tabulated rows, read in place; after the first row a
-  // block of rows at a time, each quality formed as on its own.
-  const auto qa_at = [&](int J) { return quality_of([&](int c) { return t.SAT(J, c); }, a, xa); };
-  const auto qb_at = [&](int J) { return quality_of([&](int c) { return t.SAT(J, c); }, b, xb); };
+  // The qualities on n tabulated rows from J0 on, read in place, each formed
+  // as quality_of forms it.
   const auto qualities = [&](int s, float v, int J0, int n, float* q) {
     const float* lo = t.SAT.data() + (J0 - 1) + static_cast<std::ptrdiff_t>(liquid_col(s) - 1) * t.SAT.ld();
     const float* hi = t.SAT.data() + (J0 - 1) + static_cast<std::ptrdiff_t>(vapour_col(s) - 1) * t.SAT.ld();
@@ -507,30 +505,30 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
       for (int i = 0; i < n; ++i) q[i] = (v - lo[i]) / (hi[i] - lo[i]);
     }
   };
+  // The quality varies little and smoothly from one row to the next: a
+  // bracket where it lies beyond 0..1 at both rows, by more than its change
+  // across the bracket, holds no wet root. Superheated states meet such
+  // brackets, and the search is skipped; so is a bracket where the
+  // difference of the qualities keeps its sign.
   constexpr int BLOCK = 64;
-  float QA[BLOCK], QB[BLOCK];
-  float qlo = qa_at(1);
-  float glo = qlo - qb_at(1);
-  // Upper rows J + 1 from 2 to JCRIT - 1: the critical row has no quality.
-  for (int J0 = 2; J0 < t.JCRIT; J0 += BLOCK) {
-    const int n = std::min(BLOCK, t.JCRIT - J0);
-    qualities(a, xa, J0, n, QA);
-    qualities(b, xb, J0, n, QB);
+  float QA[BLOCK + 1], QB[BLOCK + 1];
+  int SKIP[BLOCK];
+  // Brackets J, J + 1 from J = 1 to JCRIT - 2: the critical row has no quality.
+  for (int J0 = 1; J0 + 1 < t.JCRIT; J0 += BLOCK) {
+    const int n = std::min(BLOCK, t.JCRIT - 1 - J0);
+    qualities(a, xa, J0, n + 1, QA);
+    qualities(b, xb, J0, n + 1, QB);
     for (int i = 0; i < n; ++i) {
-      const int J = J0 + i - 1;
-      const float qhi = QA[i];
-      const float ghi = qhi - QB[i];
-      // The quality varies little and smoothly from one row to the next: a
-      // bracket where it lies beyond 0..1 at both rows, by more than its
-      // change across the bracket, holds no wet root. Superheated states meet
-      // such brackets, and the search is skipped.
+      const float qlo = QA[i], qhi = QA[i + 1];
+      const float glo = qlo - QB[i], ghi = qhi - QB[i + 1];
       const float margin = 0.05f + std::fabs(qhi - qlo);
-      const bool beyond = (qlo > 1.0f + margin && qhi > 1.0f + margin) || (qlo < -margin && qhi < -margin);
-      if (beyond || ((glo <= 0.0f) == (ghi <= 0.0f) && glo != 0.0f)) {
-        glo = ghi;
-        qlo = qhi;
-        continue;
-      }
+      const bool beyond = ((qlo > 1.0f + margin) & (qhi > 1.0f + margin)) | ((qlo < -margin) & (qhi < -margin));
+      SKIP[i] = beyond | (((glo <= 0.0f) == (ghi <= 0.0f)) & (glo != 0.0f));
+    }
+    for (int i = 0; i < n; ++i) {
+      if (SKIP[i] != 0) continue;
+      const int J = J0 + i;
+      const float glo = QA[i] - QB[i], ghi = QA[i + 1] - QB[i + 1];
       float plo = t.SAT(J, sat::P), phi = t.SAT(J + 1, sat::P);
       const bool rising = ghi > glo;
       for (int it = 0; it < 40; ++it) {
@@ -543,8 +541,6 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
       if (!look(0.5f * (plo + phi), G.Y.data(), 8, t.JCRIT, t.SAT, sat::P).ok) return false;
       x = quality(G.Y.data(), a, xa);
       if (x >= 0.0f && x <= 1.0f) return true;
-      glo = ghi;
-      qlo = qhi;
     }
   }
   return false;
