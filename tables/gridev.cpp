@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "dialogue/report.hpp"
@@ -114,38 +115,70 @@ float quality(const float* Z, int s, float x) {
 // 0..1: the state is not wet.
 bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
   const auto g = [&](const float* row) { return quality(row, a, xa) - quality(row, b, xb); };
-  // The qualities on the tabulated rows, read in place.
-  const auto qa_at = [&](int J) { return quality_of([&](int c) { return t.SAT(J, c); }, a, xa); };
-  const auto qb_at = [&](int J) { return quality_of([&](int c) { return t.SAT(J, c); }, b, xb); };
-  float qlo = qa_at(1);
-  float glo = qlo - qb_at(1);
-  for (int J = 1; J + 1 < t.JCRIT; ++J) {  // the critical row has no quality
-    const float qhi = qa_at(J + 1);
-    const float ghi = qhi - qb_at(J + 1);
-    // The quality varies little and smoothly from one row to the next: a
-    // bracket where it lies beyond 0..1 at both rows, by more than its change
-    // across the bracket, holds no wet root. Superheated states meet such
-    // brackets, and the search is skipped.
-    const float margin = 0.05f + std::fabs(qhi - qlo);
-    const bool beyond = (qlo > 1.0f + margin && qhi > 1.0f + margin) || (qlo < -margin && qhi < -margin);
-    if (beyond || ((glo <= 0.0f) == (ghi <= 0.0f) && glo != 0.0f)) {
-      glo = ghi;
-      qlo = qhi;
-      continue;
+  // The bisection needs only the four columns of the two qualities: without
+  // the diagnostics it reads them alone, and makes the full look-up only
+  // where that one would fail and at the root.
+  const int cols[4] = {a == slot::D ? sat::Df : liquid_col(a), a == slot::D ? sat::Dg : vapour_col(a),
+                       b == slot::D ? sat::Df : liquid_col(b), b == slot::D ? sat::Dg : vapour_col(b)};
+  const auto g_at = [&](float p, float& gp) {
+    float v[4], z[8] = {};
+    if (G.ITRACE == 0 && LGRNGC(p, t.SAT.ld(), t.JCRIT, t.SAT.data(), sat::P, cols, 4, v)) {
+      for (int j = 0; j < 4; ++j) z[cols[j] - 1] = v[j];
+      gp = g(z);
+      return true;
     }
-    float plo = t.SAT(J, sat::P), phi = t.SAT(J + 1, sat::P);
-    const bool rising = ghi > glo;
-    for (int it = 0; it < 40; ++it) {
-      const float pm = 0.5f * (plo + phi);
-      if (pm <= plo || pm >= phi) break;
-      if (!look(pm, G.Y.data(), 8, t.JCRIT, t.SAT, sat::P).ok) return false;
-      ((g(G.Y.data()) < 0.0f) == rising ? plo : phi) = pm;
+    if (!look(p, G.Y.data(), 8, t.JCRIT, t.SAT, sat::P).ok) return false;
+    gp = g(G.Y.data());
+    return true;
+  };
+  // The qualities on n tabulated rows from J0 on, read in place, each formed
+  // as quality_of forms it.
+  const auto qualities = [&](int s, float v, int J0, int n, float* q) {
+    const float* lo = t.SAT.data() + (J0 - 1) + static_cast<std::ptrdiff_t>(liquid_col(s) - 1) * t.SAT.ld();
+    const float* hi = t.SAT.data() + (J0 - 1) + static_cast<std::ptrdiff_t>(vapour_col(s) - 1) * t.SAT.ld();
+    if (s == slot::D) {
+      for (int i = 0; i < n; ++i) q[i] = (1.0f / lo[i] - 1.0f / v) / (1.0f / lo[i] - 1.0f / hi[i]);
+    } else {
+      for (int i = 0; i < n; ++i) q[i] = (v - lo[i]) / (hi[i] - lo[i]);
     }
-    if (!look(0.5f * (plo + phi), G.Y.data(), 8, t.JCRIT, t.SAT, sat::P).ok) return false;
-    x = quality(G.Y.data(), a, xa);
-    if (x >= 0.0f && x <= 1.0f) return true;
-    glo = ghi;
-    qlo = qhi;
+  };
+  // The quality varies little and smoothly from one row to the next: a
+  // bracket where it lies beyond 0..1 at both rows, by more than its change
+  // across the bracket, holds no wet root. Superheated states meet such
+  // brackets, and the search is skipped; so is a bracket where the
+  // difference of the qualities keeps its sign.
+  constexpr int BLOCK = 64;
+  float QA[BLOCK + 1], QB[BLOCK + 1];
+  int SKIP[BLOCK];
+  // Brackets J, J + 1 from J = 1 to JCRIT - 2: the critical row has no quality.
+  for (int J0 = 1; J0 + 1 < t.JCRIT; J0 += BLOCK) {
+    const int n = std::min(BLOCK, t.JCRIT - 1 - J0);
+    qualities(a, xa, J0, n + 1, QA);
+    qualities(b, xb, J0, n + 1, QB);
+    for (int i = 0; i < n; ++i) {
+      const float qlo = QA[i], qhi = QA[i + 1];
+      const float glo = qlo - QB[i], ghi = qhi - QB[i + 1];
+      const float margin = 0.05f + std::fabs(qhi - qlo);
+      const bool beyond = ((qlo > 1.0f + margin) & (qhi > 1.0f + margin)) | ((qlo < -margin) & (qhi < -margin));
+      SKIP[i] = beyond | (((glo <= 0.0f) == (ghi <= 0.0f)) & (glo != 0.0f));
+    }
+    for (int i = 0; i < n; ++i) {
+      if (SKIP[i] != 0) continue;
+      const int J = J0 + i;
+      const float glo = QA[i] - QB[i], ghi = QA[i + 1] - QB[i + 1];
+      float plo = t.SAT(J, sat::P), phi = t.SAT(J + 1, sat::P);
+      const bool rising = ghi > glo;
+      for (int it = 0; it < 40; ++it) {
+        const float pm = 0.5f * (plo + phi);
+        if (pm <= plo || pm >= phi) break;
+        float gm;
+        if (!g_at(pm, gm)) return false;
+        ((gm < 0.0f) == rising ? plo : phi) = pm;
+      }
+      if (!look(0.5f * (plo + phi), G.Y.data(), 8, t.JCRIT, t.SAT, sat::P).ok) return false;
+      x = quality(G.Y.data(), a, xa);
+      if (x >= 0.0f && x <= 1.0f) return true;
+    }
   }
   return false;
 }

@@ -202,6 +202,30 @@ void LGRNG1(const float& X, float* Y, const int& LDA, const int& M, const int& N
   interpolate(true, X, Y, LDA, M, NPTS, A, K, U);
 }
 
+bool LGRNGC(const float& X, const int& LDA, const int& NPTS, const float* A, const int& K,
+            const int* C, const int& N, float* V) {
+  if (NPTS < 3) return false;
+  const Table T(A, LDA);
+  const auto x = [&](int i) { return T(i, K); };
+  lagrange::Rows r;
+  r.E = LW.E, r.L = LW.L, r.LU = LW.LU, r.H = LW.H;
+  lagrange::candidates(X, NPTS, x, [&](bool inc) { return search_start(X, inc, x, A, LDA, NPTS, K); }, r);
+  if (r.status != lagrange::OK) return false;
+  lagrange::choose(X, x, r);
+  if (r.status == lagrange::NOT_MONOTONE) return false;
+  LW.E = r.E, LW.L = r.L, LW.LU = r.LU, LW.H = r.H;
+  if (r.E != 0) {
+    for (int j = 0; j < N; ++j) V[j] = T(r.E, C[j]);
+    return true;
+  }
+  const lagrange::Weights<float> w = lagrange::weights(X, x, r, false);
+  for (int j = 0; j < N; ++j) {
+    const int i = C[j];
+    V[j] = i == K ? X : lagrange::combine(w.c, [&T, i](int row) { return T(row, i); }, r.LU);
+  }
+  return true;
+}
+
 void LGRNGX(const float* A, const int& LDA, const int& NCOL, std::uint16_t* RUN) {
   // Backwards: a run goes on while each row is strictly beyond the one before
   // in the run's direction (a NaN ends every run).

@@ -22,6 +22,14 @@ void LGRNG(const float& X, float* Y, const int& LDA, const int& M, const int& NP
 void LGRNG1(const float& X, float* Y, const int& LDA, const int& M, const int& NPTS,
             const float* A, const int& K, const int& U);
 
+// LGRNG without diagnostics for a caller that needs only some columns: where
+// LGRNG would succeed, the values it would leave in Y(C(j), 1) for the N
+// columns C go to V(j), its rows are kept as LGRNG keeps them for the next
+// call, and the result is true. Elsewhere false, with nothing changed: the
+// caller then makes the LGRNG call. STATUS is not written.
+bool LGRNGC(const float& X, const int& LDA, const int& NPTS, const float* A, const int& K,
+            const int* C, const int& N, float* V);
+
 // Indexes the strictly monotone runs of every column of A (LDA rows, NCOL
 // columns), so that LGRNG may search a window within one run by bisection,
 // with the same result as its row-by-row search. RUN (LDA, NCOL) is the

@@ -210,6 +210,60 @@ TEST(Lgrng, IndexedSearchAgreesWithTheScan) {
           }
 }
 
+// LGRNGC gives LGRNG's values of the columns asked for where LGRNG succeeds
+// and leaves the rows as LGRNG leaves them (seen through a following look-up
+// outside the column, which keeps L and H); elsewhere it refuses and changes
+// nothing. Both on a plain and an indexed table, at the rows, between them,
+// beyond the ends and at a NaN.
+TEST(Lgrng, ColumnsOnlyAgreeWithTheFullLookUp) {
+  constexpr int N = 40, NC = 4;
+  std::array<float, N * NC> plain{};
+  for (int r = 0; r < N; ++r) {
+    const float f = static_cast<float>(r);
+    plain[r] = 1.0f + f * f / 7.0f;
+    plain[r + N] = 500.0f - 3.0f * f;
+    plain[r + 2 * N] = r == 20 ? plain[19 + 2 * N] : 2.0f * f;  // a repeat at row 21
+    plain[r + 3 * N] = std::sin(f);
+  }
+  auto indexed = plain;
+  std::array<std::uint16_t, N * NC> run{};
+  LGRNGX(indexed.data(), N, NC, run.data());
+  std::vector<float> xs = {NAN, -1.0f, 1.0e6f};
+  for (int c = 0; c < NC; ++c)
+    for (int r = 0; r + 1 < N; ++r) {
+      const float a = plain[r + c * N], b = plain[r + 1 + c * N];
+      xs.insert(xs.end(), {a, (a + b) / 2.0f, std::nextafter(a, b)});
+    }
+  const int cols[3] = {4, 1, 2};
+  const auto after = [&](const float* A) {
+    std::array<float, 8> Y{};
+    LGRNG(1.0e9f, Y.data(), N, NC, N, A, 1, 0);  // outside: E, L, LU, H as left before
+    return std::array<int, 4>{STATUS.E, STATUS.L, STATUS.LU, STATUS.H};
+  };
+  for (const auto* tab : {&plain, &indexed})
+    for (int K = 1; K <= NC; ++K)
+      for (const float X : xs) {
+        const float* A = tab->data();
+        std::array<float, 8> Y{}, Z{};
+        const auto before = [&] { LGRNG(30.0f, Z.data(), N, NC, N, A, 1, 0); };  // a success elsewhere
+        before();
+        const auto kept = after(A);
+        before();
+        LGRNG(X, Y.data(), N, NC, N, A, K, 0);
+        const bool ok = STATUS.SUBSW == 1;
+        const auto full = ok ? after(A) : kept;
+        before();
+        float V[3] = {-5.0f, -5.0f, -5.0f};
+        const bool lean = LGRNGC(X, N, N, A, K, cols, 3, V);
+        const std::string where = "K=" + std::to_string(K) + " X=" + std::to_string(X);
+        ASSERT_EQ(lean, ok) << where;
+        ASSERT_EQ(after(A), full) << where;
+        for (int j = 0; j < 3 && ok; ++j)
+          ASSERT_EQ(std::bit_cast<std::uint32_t>(V[j]), std::bit_cast<std::uint32_t>(Y[cols[j] - 1])) << where;
+      }
+}
+
+
 TEST(Lgrng, DiagnosticsNameTheEntry) {
   const float A[6] = {1, 2, 3, 1, 4, 9};  // (3, 2): x and x squared
   std::array<float, 4> Y{};
