@@ -112,31 +112,53 @@ Format format_arg(std::string_view s) {
   usage_error("invalid format '" + std::string(s) + "' (text, csv, tsv or json)");
 }
 
+// Text from the input, quoted in a message: long text is cut short.
+std::string quoted(std::string_view s) {
+  constexpr std::size_t MAX = 40;
+  return "'" + std::string(s.substr(0, MAX)) + (s.size() > MAX ? "...'" : "'");
+}
+
 int slot_of(char letter) { return letter == 'V' ? 'D' : letter; }
 
-// The table range of a given P or T in the input units, when the value lies outside it.
-constexpr float C_SPAN = static_cast<float>(units::R_PER_K);  // F per C
-std::string outside_range(char letter, float value, hydrix::Substance sub, hydrix::Units in) {
-  const hydrix::Range r = hydrix::range(sub);
-  const bool si = in == hydrix::Units::si;
-  float lo = 0, hi = 0;
-  const char* unit = "";
-  if (letter == 'P') {
-    lo = si ? r.pmin * units::KPA_PER_PSI : r.pmin;
-    hi = si ? r.pmax * units::KPA_PER_PSI : r.pmax;
-    unit = si ? "kPa" : "psia";
-  } else if (letter == 'T') {
-    lo = si ? (r.tmin - units::F_OFFSET) / C_SPAN : r.tmin;
-    hi = si ? (r.tmax - units::F_OFFSET) / C_SPAN : r.tmax;
-    unit = si ? "C" : "F";
-  } else {
-    return {};
+// A given P or T in English units, converted as the library converts SI input.
+float english(char letter, float value, hydrix::Units in) {
+  if (in != hydrix::Units::si) return value;
+  if (letter == 'P') return value * static_cast<float>(1.0L / static_cast<long double>(units::KPA_PER_PSI));
+  return value * static_cast<float>(1.0L / static_cast<long double>(units::C_PER_F)) + units::F_OFFSET;
+}
+
+// A bound in the input units at six digits, rounded inward so that the
+// printed number is itself within the range.
+double printed_bound(char letter, double exact, bool upper, float lo, float hi, hydrix::Units in) {
+  if (exact == 0.0) return 0.0;
+  const double step = std::pow(10.0, std::floor(std::log10(std::fabs(exact))) - 5);
+  double b = (upper ? std::floor(exact / step + 1e-9) : std::ceil(exact / step - 1e-9)) * step;
+  for (int k = 0; k < 4; ++k) {
+    const float e = english(letter, static_cast<float>(b), in);
+    if (e >= lo && e <= hi) break;
+    b += upper ? -step : step;
   }
+  return b;
+}
+
+// The table range of a given P or T in the input units, when the value lies outside it.
+std::string outside_range(char letter, float value, hydrix::Substance sub, hydrix::Units in) {
+  if (letter != 'P' && letter != 'T') return {};
   if (sub == hydrix::Substance::glycol && letter == 'P') return {};  // always 14.696 psia
-  if (value >= lo * 0.999f && value <= hi * 1.001f) return {};
+  const hydrix::Range r = hydrix::range(sub);
+  const float lo = letter == 'P' ? r.pmin : r.tmin, hi = letter == 'P' ? r.pmax : r.tmax;
+  const float e = english(letter, value, in);
+  if (!(e < lo || e > hi)) return {};
+  const bool si = in == hydrix::Units::si;
+  const auto to_in = [&](float x) {
+    if (!si) return static_cast<double>(x);
+    return letter == 'P' ? x * static_cast<double>(units::KPA_PER_PSI) : (x - 32.0) / units::R_PER_K;
+  };
+  const char* unit = letter == 'P' ? (si ? "kPa" : "psia") : (si ? "C" : "F");
   char buf[160];
   std::snprintf(buf, sizeof buf, "%c=%g is outside the table range, %g to %g %s", letter,
-                static_cast<double>(value), static_cast<double>(lo), static_cast<double>(hi), unit);
+                static_cast<double>(value), printed_bound(letter, to_in(lo), false, lo, hi, in),
+                printed_bound(letter, to_in(hi), true, lo, hi, in), unit);
   return buf;
 }
 
@@ -218,7 +240,7 @@ hydrix::Result request(const std::vector<std::string_view>& fields, const std::v
     }
     const auto x = calc::parse_number(f);
     if (!x) {
-      note(where() + ": '" + std::string(f) + "' is not a number");
+      note(where() + ": " + quoted(f) + " is not a number");
       r.status = hydrix::Status::invalid;
       continue;
     }
@@ -289,8 +311,8 @@ int batch(const char* path) {
     std::string_view unit;
     const auto c = calc::request_letter(fields[k], &unit);
     if (!c)
-      bad_file("header field " + std::to_string(k + 1) + ": '" + std::string(fields[k]) +
-                   "' is not a property letter (P T V D H S M C)",
+      bad_file("header field " + std::to_string(k + 1) + ": " + quoted(fields[k]) +
+                   " is not a property letter (P T V D H S M C)",
                lineno);
     // A unit written in the header must be one of the input units.
     if (!unit.empty()) {
@@ -346,13 +368,13 @@ int single(const std::vector<std::string_view>& args) {
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string_view a = args[k];
     const std::size_t eq = a.find('=');
-    const std::string arg = "argument '" + std::string(a) + "'";
+    const std::string arg = "argument " + quoted(a);
     const auto c = calc::request_letter(a.substr(0, eq));
-    if (!c) usage_error(arg + ": '" + std::string(a.substr(0, eq)) + "' is not a property letter (P T V D H S M C)");
+    if (!c) usage_error(arg + ": " + quoted(a.substr(0, eq)) + " is not a property letter (P T V D H S M C)");
     const std::string_view v = a.substr(eq + 1);
     if (calc::trim(v).empty()) usage_error(arg + ": missing value");
     const auto x = calc::parse_number(v);
-    if (!x) usage_error(arg + ": '" + std::string(v) + "' is not a number");
+    if (!x) usage_error(arg + ": " + quoted(v) + " is not a number");
     g[k] = {*c, *x};
   }
   if (args.size() == 2 && slot_of(g[0].letter) == slot_of(g[1].letter))

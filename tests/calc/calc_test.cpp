@@ -247,6 +247,14 @@ TEST(CalcExitStatus, RunsThatFailAndBadUsage) {
   const Case cases[] = {
       {"P=100 T=400", "", 0, ""},
       {"P=100 T=2000", "", 1, "T=2000 is outside the table range"},
+      // The range in a message is what the library answers, also at its ends and in SI.
+      {"P=5004 T=400", "", 1, "P=5004 is outside the table range, 0.12 to 5000 psia"},
+      {"-u si P=34473.8 T=400", "", 1, "P=34473.8 is outside the table range, 0.827371 to 34473.7 kPa"},
+      {"-u si P=1000 T=815.56", "", 1, "T=815.56 is outside the table range, 0 to 815.555 C"},
+      {"-u si P=34473.7 T=815.555", "", 0, ""},
+      {"-u si P=0.827371 T=0", "", 0, ""},
+      {"-s glycol -u si T=260", "", 1, "T=260 is outside the table range, -73.3333 to 259.999 C"},
+      {"-s glycol -u si T=259.999", "", 0, ""},
       {"P=100 P=200", "", 2, "the same property is given twice"},
       {"Q=1 T=400", "", 2, "'Q' is not a property letter"},
       {"P=1e T=400", "", 2, "'1e' is not a number"},
@@ -271,6 +279,15 @@ TEST(CalcExitStatus, RunsThatFailAndBadUsage) {
       EXPECT_EQ(o.err, "") << c.args;
     }
   }
+  // Long input is quoted in part.
+  const std::string nines(5000, '9');
+  const Output big_arg = run("P=" + nines + " T=400");
+  EXPECT_EQ(big_arg.status, 2);
+  EXPECT_NE(big_arg.err.find("...' is not a number"), std::string::npos) << big_arg.err;
+  EXPECT_LT(big_arg.err.size(), 300u);
+  const Output big_field = run("-f csv", "P,T\n" + nines + ",400\n");
+  EXPECT_EQ(big_field.status, 0);
+  EXPECT_LT(big_field.err.size(), 300u) << big_field.err.substr(0, 300);
   const Output help = run("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: hydrix-calc"), std::string::npos);
