@@ -124,7 +124,9 @@ std::string write_book(const std::string& path, hydrix::Units units) {
   for (Kind k : ALL_KINDS) tables.push_back(make_table(k, units));
   const Chart chart = make_chart(ChartKind::mollier, units, default_window(ChartKind::mollier, units));
 
-  cairo_surface_t* s = cairo_pdf_surface_create(path.c_str(), PAGE_W, PAGE_H);
+  Sink out(path);
+  if (!out.open()) return out.error();
+  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(Sink::write, &out, PAGE_W, PAGE_H);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     const std::string e = cairo_status_to_string(cairo_surface_status(s));
     cairo_surface_destroy(s);
@@ -154,7 +156,8 @@ std::string write_book(const std::string& path, hydrix::Units units) {
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
     err = "cannot write " + path + ": " + cairo_status_to_string(cairo_surface_status(s));
   cairo_surface_destroy(s);
-  return err;
+  const std::string closed = out.close();
+  return closed.empty() ? err : closed;
 }
 
 }  // namespace print

@@ -881,8 +881,42 @@ void draw_chart(cairo_t* cr, const Chart& c, double width, double height) {
   cairo_restore(cr);
 }
 
+Sink::Sink(const std::string& path) : path_(path) {
+  if (path == "-") {
+    f_ = stdout;
+    return;
+  }
+  f_ = std::fopen(path.c_str(), "wb");
+  own_ = true;
+  if (f_ == nullptr) error_ = "cannot create " + path + ": " + std::strerror(errno);
+}
+
+Sink::~Sink() {
+  if (own_ && f_ != nullptr) std::fclose(f_);
+}
+
+cairo_status_t Sink::write(void* sink, const unsigned char* data, unsigned int length) {
+  Sink& k = *static_cast<Sink*>(sink);
+  if (k.f_ == nullptr || std::fwrite(data, 1, length, k.f_) != length) {
+    if (k.error_.empty()) k.error_ = "cannot write " + k.path_ + ": " + std::strerror(errno);
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+std::string Sink::close() {
+  if (f_ != nullptr) {
+    const bool bad = own_ ? std::fclose(f_) != 0 : std::fflush(f_) != 0 || std::ferror(f_) != 0;
+    if (bad && error_.empty()) error_ = "cannot write " + path_ + ": " + std::strerror(errno);
+    f_ = nullptr;
+  }
+  return error_;
+}
+
 std::string write_chart(const Chart& c, const std::string& path, ImageFormat f, double width_in, double height_in,
                         double dpi) {
+  Sink out(path);
+  if (!out.open()) return out.error();
   const double w = width_in * 72.0, h = height_in * 72.0;
   cairo_surface_t* s = nullptr;
   switch (f) {
@@ -890,8 +924,8 @@ std::string write_chart(const Chart& c, const std::string& path, ImageFormat f, 
       s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(width_in * dpi)),
                                      static_cast<int>(std::lround(height_in * dpi)));
       break;
-    case ImageFormat::svg: s = cairo_svg_surface_create(path.c_str(), w, h); break;
-    case ImageFormat::pdf: s = cairo_pdf_surface_create(path.c_str(), w, h); break;
+    case ImageFormat::svg: s = cairo_svg_surface_create_for_stream(Sink::write, &out, w, h); break;
+    case ImageFormat::pdf: s = cairo_pdf_surface_create_for_stream(Sink::write, &out, w, h); break;
   }
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     const std::string e = cairo_status_to_string(cairo_surface_status(s));
@@ -904,14 +938,15 @@ std::string write_chart(const Chart& c, const std::string& path, ImageFormat f, 
   cairo_destroy(cr);
   std::string err;
   if (f == ImageFormat::png) {
-    const cairo_status_t st = cairo_surface_write_to_png(s, path.c_str());
+    const cairo_status_t st = cairo_surface_write_to_png_stream(s, Sink::write, &out);
     if (st != CAIRO_STATUS_SUCCESS) err = "cannot write " + path + ": " + cairo_status_to_string(st);
   }
   cairo_surface_finish(s);
   if (err.empty() && cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
     err = "cannot write " + path + ": " + cairo_status_to_string(cairo_surface_status(s));
   cairo_surface_destroy(s);
-  return err;
+  const std::string closed = out.close();
+  return closed.empty() ? err : closed;
 }
 
 }  // namespace print

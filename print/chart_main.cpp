@@ -33,7 +33,8 @@ void usage_text(std::FILE* f) {
                "  -c, --chart=CHART    mollier (h against s, the default), ts (T against s)\n"
                "                       or ph (P, on a log scale, against h)\n"
                "  -u, --units=UNITS    english (the default) or si\n"
-               "  -o, --output=FILE    the picture (default CHART.png)\n"
+               "  -o, --output=FILE    the picture (default CHART.png; - for standard\n"
+               "                       output)\n"
                "  -f, --format=FORMAT  png, svg or pdf; default from the name of FILE,\n"
                "                       else png\n"
                "      --size=WxH       width and height in inches (default 11x8.5)\n"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
                                     {"help", no_argument, nullptr, 'h'},
                                     {"version", no_argument, nullptr, 'V'},
                                     {nullptr, 0, nullptr, 0}};
+  argv[0] = const_cast<char*>(PROG);  // getopt names the program in its messages
   int c;
   std::vector<double> v;
   while ((c = getopt_long(argc, argv, "c:u:o:f:hV", longopts, nullptr)) != -1) {

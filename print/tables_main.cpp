@@ -44,7 +44,8 @@ void usage_text(std::FILE* f) {
                "                       files named saturation-temperature.csv,\n"
                "                       saturation-pressure.csv, superheated.csv and\n"
                "                       compressed.csv, or - for standard output (one table);\n"
-               "                       pdf: the file (default steam-tables.pdf)\n"
+               "                       pdf: the file (default steam-tables.pdf, - for\n"
+               "                       standard output)\n"
                "  -l, --lines=N        lines per text page (default 60)\n"
                "  -h, --help           this help, then exit\n"
                "  -V, --version        version, then exit\n"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
                                     {"help", no_argument, nullptr, 'h'},
                                     {"version", no_argument, nullptr, 'V'},
                                     {nullptr, 0, nullptr, 0}};
+  argv[0] = const_cast<char*>(PROG);  // getopt names the program in its messages
   int c;
   while ((c = getopt_long(argc, argv, "f:u:t:o:l:hV", longopts, nullptr)) != -1) {
     const std::string_view a = optarg ? optarg : "";

@@ -55,6 +55,9 @@ TEST(PrintPrograms, ExitStatus) {
       {CHART + " --window=1.6,1.6001,1200,1200.1 --size=3x2 --dpi=50 -o " + temp_path("o.png"), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(run(c.cmd + " >/dev/null 2>&1").status, c.status) << c.cmd;
+  // getopt's own messages name the program, not the path it was started by.
+  EXPECT_EQ(run(TABLES + " -x 2>&1").out.rfind("hydrix-tables: invalid option", 0), 0u);
+  EXPECT_EQ(run(CHART + " -o 2>&1").out.rfind("hydrix-chart: option requires an argument", 0), 0u);
   std::remove(temp_path("o.png").c_str());
 }
 
@@ -108,6 +111,35 @@ TEST(PrintPrograms, ChartFormatFromTheFileName) {
     }
     std::remove(out.c_str());
   }
+}
+
+// "-" is standard output, for every format of both programs; no file named "-".
+TEST(PrintPrograms, DashWritesToStandardOutput) {
+  const struct {
+    std::string cmd, head;
+  } cases[] = {
+      {CHART + " --size=3x2 --dpi=40 -o -", "\x89PNG\r\n\x1a\n"},
+      {CHART + " --size=3x2 -f svg -o -", "<?xml"},
+      {CHART + " --size=3x2 -f pdf -o -", "%PDF-"},
+      {TABLES + " -f pdf -o -", "%PDF-"},
+  };
+  const std::string dir = temp_path("dash");
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  ASSERT_EQ(run("ln -s \"$PWD/STEAM.BIN\" " + dir + "/STEAM.BIN").status, 0);
+  for (const auto& c : cases) {
+    const Ran r = run("cd " + dir + " && " + c.cmd);
+    EXPECT_EQ(r.status, 0) << c.cmd;
+    EXPECT_EQ(r.out.substr(0, c.head.size()), c.head) << c.cmd;
+    struct stat st {};
+    EXPECT_NE(stat((dir + "/-").c_str(), &st), 0) << c.cmd;
+  }
+  std::remove((dir + "/-").c_str());
+  std::remove((dir + "/STEAM.BIN").c_str());
+  rmdir(dir.c_str());
+  // A file that cannot be written is named with the reason.
+  const Ran full = run(CHART + " --size=3x2 --dpi=40 -o /dev/full 2>&1");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.out.find("cannot write /dev/full"), std::string::npos) << full.out;
 }
 
 }  // namespace
