@@ -494,8 +494,27 @@ def table_range(substance="steam", units="english"):
     pmin, pmax, tmin, tmax = (float(_hydrix.shortest(x)) for x in _hydrix.range(sub))
     if u == "si":
         kpa = 6.8947573
-        return Range(pmin * kpa, pmax * kpa, (tmin - 32.0) / 1.8, (tmax - 32.0) / 1.8)
+        p_in = _np.float32(1.0 / float(_np.float32(kpa)))
+        t_in = _np.float32(1.0 / float(_np.float32(0.5555555)))
+        prange = (_np.float32(pmin), _np.float32(pmax))
+        trange = (_np.float32(tmin), _np.float32(tmax))
+        p = _inward(pmin * kpa, pmax * kpa, prange, lambda v: v * p_in) if pmin < pmax else (pmin * kpa, pmax * kpa)
+        t = _inward((tmin - 32.0) / 1.8, (tmax - 32.0) / 1.8, trange, lambda v: v * t_in + _np.float32(32.0))
+        return Range(p[0], p[1], t[0], t[1])
     return Range(pmin, pmax, tmin, tmax)
+
+
+def _inward(lo, hi, english, to_english):
+    # SI bounds whose 32-bit floats the library, converting them as it converts
+    # SI input, takes as within its English limits; stepped inward when not.
+    def one(x, toward):
+        v = _np.float32(x)
+        for _ in range(64):
+            if english[0] <= to_english(v) <= english[1]:
+                break
+            v = _np.nextafter(v, _np.float32(toward))
+        return x if v == _np.float32(x) else float(_hydrix.shortest(float(v)))
+    return one(lo, _np.inf), one(hi, -_np.inf)
 
 
 def data_dir():

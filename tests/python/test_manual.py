@@ -54,6 +54,16 @@ def test_table_ranges():
     si = hydrix.table_range("steam", units="si")
     assert abs(si.p_max - 34473.79) < 0.1 and si.t_min == 0 and abs(si.t_max - 815.556) < 0.001
     assert hydrix.table_range("glycol").t_min == -100
+    # The ends themselves are answered, in both units.
+    for sub in ("steam", "methanol"):
+        for units in ("english", "si"):
+            r = hydrix.table_range(sub, units=units)
+            ends = hydrix.states(P=[r.p_min, r.p_max, r.p_min, r.p_max], T=[r.t_min, r.t_max, r.t_max, r.t_min],
+                                 substance=sub, units=units)
+            assert ends.status.tolist() == [1, 1, 1, 1], (sub, units, r)
+    for units in ("english", "si"):
+        r = hydrix.table_range("glycol", units=units)
+        assert hydrix.states(T=[r.t_min, r.t_max], substance="glycol", units=units).status.tolist() == [1, 1], r
 
 
 def test_results_and_errors_survive_pickling():
