@@ -1,6 +1,7 @@
 // hydrix-calc: properties of steam and water, methanol and propylene glycol
 // from the command line, one state or a file of them.
 #include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -278,6 +279,8 @@ int batch(const char* path) {
     RUN.where = path;
     f = std::fopen(path, "rb");
     if (f == nullptr) bad_file(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) bad_file(std::strerror(EISDIR));
   }
   if (!RUN.format_given) RUN.out.format = ::isatty(1) == 1 ? Format::text : Format::csv;
   const bool interactive = ::isatty(::fileno(f)) == 1;
@@ -472,6 +475,10 @@ int main(int argc, char** argv) {
       usage_error(std::string("a state needs two properties, e.g. P=100 T=400") + (glycol ? ", or glycol T or H" : ""));
     return single(states);
   }
-  if (files.size() > 1) usage_error("one file at a time");
+  if (files.size() > 1) {
+    // "P 100 T 400": a state typed as at the dialogue's prompts.
+    const bool typed = calc::request_letter(files[0]).has_value() && calc::parse_number(files[1]).has_value();
+    usage_error(typed ? "give a state as LETTER=VALUE, e.g. P=100 T=400" : "one file at a time");
+  }
   return batch(files.empty() ? nullptr : files[0].data());
 }
