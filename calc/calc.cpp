@@ -193,16 +193,21 @@ bool LineReader::fill() {
 
 bool LineReader::next(std::string_view& line) {
   std::size_t scan = begin_;
+  cut_ = false;
   for (;;) {
     const void* nl = std::memchr(buf_.data() + scan, '\n', end_ - scan);
     if (nl != nullptr) {
       const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(nl) - buf_.data());
+      cut_ = cut_ || at - begin_ > MAXLINE;
       line = std::string_view(buf_.data() + begin_, std::min(at - begin_, MAXLINE));
       begin_ = at + 1;
       break;
     }
     // Past MAXLINE only the line's end is looked for; what lies between is dropped.
-    if (end_ - begin_ > MAXLINE) end_ = begin_ + MAXLINE;
+    if (end_ - begin_ > MAXLINE) {
+      end_ = begin_ + MAXLINE;
+      cut_ = true;
+    }
     scan = end_ - begin_;
     if (!fill()) {
       if (begin_ == end_) return false;

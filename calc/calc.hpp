@@ -58,13 +58,15 @@ class LineReader {
   // Next line without its end; false at the end of the stream.
   bool next(std::string_view& line);
   bool failed() const { return failed_; }
+  // The last line was longer than MAXLINE and is cut to it.
+  bool cut() const { return cut_; }
 
  private:
   bool fill();
   std::FILE* f_;
   std::vector<char> buf_ = std::vector<char>(1 << 16);
   std::size_t begin_ = 0, end_ = 0;
-  bool eof_ = false, first_ = true, failed_ = false;
+  bool eof_ = false, first_ = true, failed_ = false, cut_ = false;
 };
 
 // ---- Output ------------------------------------------------------------------------

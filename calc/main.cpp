@@ -342,6 +342,7 @@ int batch(const char* path) {
   long rows = 0;
   while (rd.next(line)) {
     RUN.line = ++lineno;
+    if (rd.cut()) note("line longer than " + std::to_string(calc::LineReader::MAXLINE) + " bytes; the rest is not read");
     calc::split(line, delim, fields);
     w.row(request(fields, cols));
     ++rows;

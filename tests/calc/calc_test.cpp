@@ -291,6 +291,10 @@ TEST(CalcExitStatus, RunsThatFailAndBadUsage) {
   const Output big_field = run("-f csv", "P,T\n" + nines + ",400\n");
   EXPECT_EQ(big_field.status, 0);
   EXPECT_LT(big_field.err.size(), 300u) << big_field.err.substr(0, 300);
+  // A line past the reader's limit is named as cut, and the next line is read whole.
+  const Output long_line = run("-f csv -p T", "P,T\n100," + std::string(3 << 20, '4') + "\n100,400\n");
+  EXPECT_NE(long_line.err.find(":2: line longer than 1048576 bytes"), std::string::npos) << long_line.err.substr(0, 300);
+  EXPECT_NE(long_line.out.find("\n400,ok\n"), std::string::npos);
   const Output help = run("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: hydrix-calc"), std::string::npos);
