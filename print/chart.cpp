@@ -653,6 +653,25 @@ void path_of(cairo_t* cr, const Chart& c, const Rect& r, const std::vector<Point
   }
 }
 
+// Grid lines across the plot at the x values xs and the y values ys.
+void grid_lines(cairo_t* cr, const Chart& c, const Rect& r, const std::vector<double>& xs,
+                const std::vector<double>& ys, double width, const Rgb& colour) {
+  const Window& w = c.window;
+  cairo_set_line_width(cr, width);
+  cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+  for (double v : xs) {
+    const double x = to_device(c, r, {v, w.y0}).x;
+    cairo_move_to(cr, x, r.top);
+    cairo_line_to(cr, x, r.bottom);
+  }
+  for (double v : ys) {
+    const double y = to_device(c, r, {w.x0, v}).y;
+    cairo_move_to(cr, r.left, y);
+    cairo_line_to(cr, r.right, y);
+  }
+  cairo_stroke(cr);
+}
+
 void draw_axes(cairo_t* cr, const Chart& c, const Rect& r, Text& text) {
   const Window& w = c.window;
   text.font(7.0);
@@ -675,32 +694,8 @@ void draw_axes(cairo_t* cr, const Chart& c, const Rect& r, Text& text) {
     ym = multiples(w.y0, w.y1, sy / 5);
   }
   cairo_set_dash(cr, nullptr, 0, 0);
-  cairo_set_line_width(cr, 0.35);
-  cairo_set_source_rgb(cr, MINOR.r, MINOR.g, MINOR.b);
-  for (double v : multiples(w.x0, w.x1, sx / 5)) {
-    const double x = to_device(c, r, {v, w.y0}).x;
-    cairo_move_to(cr, x, r.top);
-    cairo_line_to(cr, x, r.bottom);
-  }
-  for (double v : ym) {
-    const double y = to_device(c, r, {w.x0, v}).y;
-    cairo_move_to(cr, r.left, y);
-    cairo_line_to(cr, r.right, y);
-  }
-  cairo_stroke(cr);
-  cairo_set_line_width(cr, 0.5);
-  cairo_set_source_rgb(cr, GRID.r, GRID.g, GRID.b);
-  for (double v : xt) {
-    const double x = to_device(c, r, {v, w.y0}).x;
-    cairo_move_to(cr, x, r.top);
-    cairo_line_to(cr, x, r.bottom);
-  }
-  for (double v : yt) {
-    const double y = to_device(c, r, {w.x0, v}).y;
-    cairo_move_to(cr, r.left, y);
-    cairo_line_to(cr, r.right, y);
-  }
-  cairo_stroke(cr);
+  grid_lines(cr, c, r, multiples(w.x0, w.x1, sx / 5), ym, 0.35, MINOR);
+  grid_lines(cr, c, r, xt, yt, 0.5, GRID);
 
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 0.6);
