@@ -197,22 +197,32 @@ void note(const std::string& msg) {
   else std::fprintf(stderr, "%s: %s\n", PROG, msg.c_str());
 }
 
-// After a refusal, each given P or T outside the table range is named.
-void note_outside_range(const hydrix::Given (&g)[2], const hydrix::Result& r) {
-  if (r.ok()) return;
-  for (const auto& gi : g) {
-    const std::string msg = outside_range(gi.letter, gi.value, RUN.settings.substance, RUN.settings.in);
-    if (!msg.empty()) note(msg);
-  }
-}
-
 // Library faults ("In PRPPVR: ...") go to standard error with the line they
 // belong to; the loaders' confirmations and the pause texts are left out.
+// They are held until the request is answered (see note_outside_range).
+std::vector<std::string> LIBRARY_LINES;
 void library_message(std::string_view line) {
-  if (line.substr(0, 3) == "In ") note(std::string(line));
+  if (line.substr(0, 3) == "In ") LIBRARY_LINES.emplace_back(line);
+}
+
+// After a refusal, each given P or T outside the table range is named. The
+// range is then the whole story: the library's own lines about the failed
+// look-up ("In PGLYCL: Error returned from LGRNG ...") are dropped.
+void note_outside_range(const hydrix::Given (&g)[2], const hydrix::Result& r) {
+  std::vector<std::string> range;
+  if (!r.ok())
+    for (const auto& gi : g) {
+      std::string msg = outside_range(gi.letter, gi.value, RUN.settings.substance, RUN.settings.in);
+      if (!msg.empty()) range.push_back(std::move(msg));
+    }
+  if (range.empty())
+    for (const std::string& line : LIBRARY_LINES) note(line);
+  for (const std::string& msg : range) note(msg);
+  LIBRARY_LINES.clear();
 }
 
 [[noreturn]] void no_tables() {
+  for (const std::string& line : LIBRARY_LINES) note(line);  // the loader's own account
   clear_progress();
   const char* file = RUN.settings.substance == hydrix::Substance::methanol ? "METHANOL.BIN" : "STEAM.BIN";
   std::fprintf(stderr, "%s: cannot read the table file %s (looked in the current folder and in %.*s)\n", PROG,

@@ -285,6 +285,10 @@ TEST(CalcExitStatus, RunsThatFailAndBadUsage) {
       EXPECT_EQ(o.err, "") << c.args;
     }
   }
+  // A glycol temperature off its table: the range says why, the look-up's own line is not shown.
+  const Output glycol = run("-s glycol T=1000");
+  EXPECT_EQ(glycol.err, "hydrix-calc: T=1000 is outside the table range, -100 to 500 F\n"
+                        "hydrix-calc: Input properties outside program scope\n");
   // Long input is quoted in part.
   const std::string nines(5000, '9');
   const Output big_arg = run("P=" + nines + " T=400");
