@@ -18,13 +18,6 @@ inline constexpr double KELVIN_AT_0C = 273.15;   // K at 0 C
 inline constexpr double F_AT_0C = 32.0;          // F at 0 C
 inline constexpr double R_PER_K = 1.8;           // degrees R (or F) per K (or C)
 
-// The steam generator's pressure and density factors: the exact ones rounded
-// to eight digits, 6894.7573 Pa/psia and 16.018463 (kg/m3)/(lb/ft3). STEAM.BIN
-// is built with them. With the exact factors the grid design moves: most of
-// the file's values change, some by a few per cent (docs/architecture.md).
-inline constexpr double PA_PER_PSI_STEAM = 6894.7573;
-inline constexpr double KGM3_PER_LBFT3_STEAM = 16.018463;
-
 // ---- The library's factors (float) --------------------------------------------------
 // Mechanical work in the tables' units: psia x ft3/lb x IN2_PER_FT2 / FTLBF_PER_BTU
 // is Btu/lb. 778.16 ft-lbf/Btu is the tables' own mechanical equivalent.

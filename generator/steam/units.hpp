@@ -7,8 +7,8 @@
 
 namespace ifc67 {
 
-inline constexpr double Pa_per_psia = units::PA_PER_PSI_STEAM;
-inline constexpr double kgm3_per_lbft3 = units::KGM3_PER_LBFT3_STEAM;
+inline constexpr double Pa_per_psia = units::PA_PER_PSI;
+inline constexpr double kgm3_per_lbft3 = units::KGM3_PER_LBFT3;
 inline constexpr double Jkg_per_Btulb = units::KJKG_PER_BTULB * 1000.0;
 inline constexpr double JkgK_per_BtulbR = units::KJKGK_PER_BTULBR * 1000.0;
 
