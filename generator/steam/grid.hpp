@@ -24,26 +24,28 @@ struct Design {
 // against each other: the whole table is scaled to fill its fixed size, and the
 // values are set so that the worst ratio of measured error to the accuracy target
 // (0.05 Btu/lb, 0.00005 Btu/lb-R, 0.05 %; 0.03 F for vapour temperatures from H
-// and S, 0.15 F from D) is as small as the size allows. S is weighed tighter than
-// its target: its errors run higher against the estimate than H's do.
+// and S, 0.15 F from D) is as small as the size allows without the saturation
+// line, liquid T from D, the near-critical box or the specific heats getting worse;
+// scripts/steam-grid-search measures trial values. S is weighed tighter than its
+// target: its errors run higher against the estimate than H's do.
 struct Targets {
-  double H = 0.05;     // Btu/lb
-  double S = 4.1e-5;   // Btu/(lb R)
+  double H = 0.0497;   // Btu/lb
+  double S = 4.34e-5;  // Btu/(lb R)
   double D = 5e-4;     // relative
   double Tsat = 0.05;  // F, saturation and division temperature across isobars
   // F, temperature looked up along an isobar from density in liquid; and in vapour,
   // along and across the isobars, from density, enthalpy and entropy.
-  double TofD = 0.7;
-  double TofD_vapour = 0.33;
-  double TofH = 0.062, TofS = 0.057;
+  double TofD = 0.752;
+  double TofD_vapour = 0.38;
+  double TofH = 0.061, TofS = 0.0473;
   // Node densities times those of the estimate: on the liquid parts, on the parts
   // above the critical pressure, and of the isobars above it.
-  double liquid = 1.04, above = 0.97, above_isobars = 1.09;
+  double liquid = 0.979, above = 0.982, above_isobars = 1.066;
   // Inside the near-critical box (2900-3600 psia, 650-800 F) the targets are this many
   // times wider, so that the box does not take the points the rest of the range needs.
   // The relaxation stops this far inside the box's edges, so that the three-point
   // windows of states just outside it do not reach the box's wide spacing.
-  double box = 17;
+  double box = 18;
   double box_margin_P = 30;  // psia
   double box_margin_T = 12;  // F
 };
