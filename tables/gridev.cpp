@@ -84,6 +84,13 @@ struct ProgramOps {
   Found look(float x, float* into, int M, int NPTS, const Table& A, int K) const {
     return ::look(x, into, M, NPTS, A, K);
   }
+  // Without the interpolation trace, the lean look-up of the one column.
+  bool value(float x, float* into, int M, int NPTS, const Table& A, int K, int C, float& v) const {
+    if (G.ITRACE == 0 && LGRNGC(x, A.ld(), NPTS, A.data(), K, &C, 1, &v)) return true;
+    const bool ok = ::look(x, into, M, NPTS, A, K).ok;
+    v = into[C - 1];
+    return ok;
+  }
   void trace(const char* where) const { ::trace(where); }
   void diagnostics(const isobars::Work<float>&, float P, float xL) const { ::diagnostics(P, xL); }
 };
