@@ -226,6 +226,15 @@ bool LGRNGC(const float& X, const int& LDA, const int& NPTS, const float* A, con
   return true;
 }
 
+void LGRNGW(int* ROWS) {
+  ROWS[0] = LW.E, ROWS[1] = LW.L, ROWS[2] = LW.LU, ROWS[3] = LW.H;
+}
+
+void LGRNGP(const int* ROWS) {
+  LW.E = ROWS[0], LW.L = ROWS[1], LW.LU = ROWS[2], LW.H = ROWS[3];
+  publish();
+}
+
 void LGRNGX(const float* A, const int& LDA, const int& NCOL, std::uint16_t* RUN) {
   // Backwards: a run goes on while each row is strictly beyond the one before
   // in the run's direction (a NaN ends every run).

@@ -30,6 +30,12 @@ void LGRNG1(const float& X, float* Y, const int& LDA, const int& M, const int& N
 bool LGRNGC(const float& X, const int& LDA, const int& NPTS, const float* A, const int& K,
             const int* C, const int& N, float* V);
 
+// The row numbers E, L, LU, H that the look-ups keep for the next call:
+// LGRNGW reads them; LGRNGP sets them and publishes them to STATUS as a
+// look-up does on its way out.
+void LGRNGW(int* ROWS);
+void LGRNGP(const int* ROWS);
+
 // Indexes the strictly monotone runs of every column of A (LDA rows, NCOL
 // columns), so that LGRNG may search a window within one run by bisection,
 // with the same result as its row-by-row search. RUN (LDA, NCOL) is the
