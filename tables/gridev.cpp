@@ -162,15 +162,18 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
     const int n = std::min(BLOCK, t.JCRIT - 1 - J0);
     qualities(a, xa, J0, n + 1, QA);
     qualities(b, xb, J0, n + 1, QB);
+    int searched = 0;  // brackets of the block to search
     for (int i = 0; i < n; ++i) {
       const float qlo = QA[i], qhi = QA[i + 1];
       const float glo = qlo - QB[i], ghi = qhi - QB[i + 1];
       const float margin = 0.05f + std::fabs(qhi - qlo);
       const bool beyond = ((qlo > 1.0f + margin) & (qhi > 1.0f + margin)) | ((qlo < -margin) & (qhi < -margin));
       SKIP[i] = beyond | (((glo <= 0.0f) == (ghi <= 0.0f)) & (glo != 0.0f));
+      searched += 1 - SKIP[i];
     }
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && searched > 0; ++i) {
       if (SKIP[i] != 0) continue;
+      --searched;
       const int J = J0 + i;
       const float glo = QA[i] - QB[i], ghi = QA[i + 1] - QB[i + 1];
       float plo = t.SAT(J, sat::P), phi = t.SAT(J + 1, sat::P);
