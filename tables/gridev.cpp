@@ -114,6 +114,21 @@ float quality(const float* Z, int s, float x) {
   return quality_of([&](int c) { return Z[static_cast<std::size_t>(c - 1)]; }, s, x);
 }
 
+// Reciprocals of the saturated densities of the tables GRIDEVX has seen.
+struct Reciprocals {
+  const float* sat = nullptr;
+  int ld = 0;
+  const float* inv = nullptr;  // (ld, 2): 1/Df, 1/Dg
+};
+std::array<Reciprocals, 4> RECIPS;
+
+// 1/Df and 1/Dg of the rows of SATTAB, or null when they were not formed.
+const float* reciprocals(const Table& SAT) {
+  for (const Reciprocals& r : RECIPS)
+    if (r.sat == SAT.data() && r.ld == SAT.ld()) return r.inv;
+  return nullptr;
+}
+
 // Wet steam by two properties without pressure (H,S; D,H; D,S): on the
 // saturation line both give the same quality, one equation in the pressure.
 // Its root is bracketed between neighbouring SATTAB rows and found by
@@ -139,11 +154,18 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
     return true;
   };
   // The qualities on n tabulated rows from J0 on, read in place, each formed
-  // as quality_of forms it.
+  // as quality_of forms it (a density's from the reciprocals formed at the
+  // load where there are, the same floats).
+  const float* inv = reciprocals(t.SAT);
   const auto qualities = [&](int s, float v, int J0, int n, float* q) {
     const float* lo = t.SAT.data() + (J0 - 1) + static_cast<std::ptrdiff_t>(liquid_col(s) - 1) * t.SAT.ld();
     const float* hi = t.SAT.data() + (J0 - 1) + static_cast<std::ptrdiff_t>(vapour_col(s) - 1) * t.SAT.ld();
-    if (s == slot::D) {
+    if (s == slot::D && inv != nullptr) {
+      const float* rf = inv + (J0 - 1);
+      const float* rg = rf + t.SAT.ld();
+      const float rv = 1.0f / v;
+      for (int i = 0; i < n; ++i) q[i] = (rf[i] - rv) / (rf[i] - rg[i]);
+    } else if (s == slot::D) {
       for (int i = 0; i < n; ++i) q[i] = (1.0f / lo[i] - 1.0f / v) / (1.0f / lo[i] - 1.0f / hi[i]);
     } else {
       for (int i = 0; i < n; ++i) q[i] = (v - lo[i]) / (hi[i] - lo[i]);
@@ -443,6 +465,19 @@ struct Evaluation {
 };
 
 }  // namespace
+
+void GRIDEVX(const float* SATTAB, const int& LDSAT, float* RECIP) {
+  const Table SAT(SATTAB, LDSAT);
+  for (int J = 1; J <= LDSAT; ++J) {
+    RECIP[J - 1] = 1.0f / SAT(J, sat::Df);
+    RECIP[LDSAT + J - 1] = 1.0f / SAT(J, sat::Dg);
+  }
+  Reciprocals* slot = nullptr;
+  for (Reciprocals& r : RECIPS)
+    if (r.sat == SATTAB || (slot == nullptr && r.sat == nullptr)) slot = &r;
+  if (slot == nullptr) slot = &RECIPS.back();
+  *slot = Reciprocals{SATTAB, LDSAT, RECIP};
+}
 
 void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, const float* ISOTAB,
             const float* SATTAB, const int* ISOBEG, const int* ISOVAP, const int& LDISO,
