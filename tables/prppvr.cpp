@@ -134,36 +134,34 @@ void lgrng(const float& X, float* Y, int LDA, int M, int NPTS, const float* A, i
   PW.LEAN = false;
 }
 
-// T, D, H, S into YW(1..4) at the call's first given value x of slot f, from
-// five rows around the crossing row r of isobar j that stay inside the vapour
-// part (fewer on a short part). The answer and the rows are those of LGRNG,
-// found once per isobar; the result area and STATUS.SUBSW as LGRNG leaves them.
-bool along(const Tabs& t, int f, float x, int j, int r, int r0, int rE) {
+// T, D, H, S at the call's first given value x of slot f, from five rows
+// around the crossing row r of isobar j that stay inside the vapour part
+// (fewer on a short part); null where the look-up fails. The answer and the
+// rows are those of LGRNG, found once per isobar and kept in the memo, where
+// the caller reads them; STATUS.SUBSW as LGRNG leaves it.
+const float* along(const Tabs& t, int f, float x, int j, int r, int r0, int rE) {
   PrppvrWork::Memo& m = memo(j);
   if (m.state) {
-    std::copy(m.TDHS.begin(), m.TDHS.end(), PW.YW.begin());
-    std::fill(PW.YW.begin() + 4, PW.YW.begin() + 8, 0.0f);
     LGRNGP(m.ROWS.data());
     PW.LEAN = false;
     STATUS.SUBSW = 1;
-    return true;
+    return m.TDHS.data();
   }
   const int s = std::max(std::min(r - 2, rE - 4), r0);
   const int n = std::min(5, rE - s + 1);
   static constexpr int COLS[4] = {1, 2, 3, 4};
   const float* a = t.iso.from(s).data();
-  if (LGRNGC(x, t.ldiso, n, a, iso_col(f), COLS, 4, PW.YW.data())) {
-    std::fill(PW.YW.begin() + 4, PW.YW.begin() + 8, 0.0f);
+  if (LGRNGC(x, t.ldiso, n, a, iso_col(f), COLS, 4, m.TDHS.data())) {
     PW.LEAN = true;
     STATUS.SUBSW = 1;
   } else {
     lgrng(x, PW.YW.data(), t.ldiso, tabfmt::ISO_COLS, n, a, iso_col(f));
-    if (STATUS.SUBSW != 1) return false;
+    if (STATUS.SUBSW != 1) return nullptr;
+    std::copy(PW.YW.begin(), PW.YW.begin() + 4, m.TDHS.begin());
   }
-  std::copy(PW.YW.begin(), PW.YW.begin() + 4, m.TDHS.begin());
   LGRNGW(m.ROWS.data());
   m.state = true;
-  return true;
+  return m.TDHS.data();
 }
 
 // Status codes of the inversion.
@@ -257,8 +255,9 @@ bool collect(const Tabs& t, int f, float gf, float gl, int& j0, int& j1) {
       if (!t.vapour(j, r0, rE)) return false;
       const Cross c = crossing(t, f, gf, j, r0, rE, r);
       if (c == Cross::FOUND) {
-        if (!along(t, f, gf, j, r, r0, rE)) return false;
-        append(t.sat(j, sat::P), yw(1), yw(2), yw(3), yw(4));
+        const float* v = along(t, f, gf, j, r, r0, rE);
+        if (v == nullptr) return false;
+        append(t.sat(j, sat::P), v[0], v[1], v[2], v[3]);
         satpt = false;
         continue;
       }
@@ -477,8 +476,9 @@ bool bisect(const Tabs& t, const Pair& p, float gf, float gl, int& lo, int& hi) 
         higher = false;
         break;
       case Cross::FOUND: {
-        if (!along(t, f, gf, mid, r, r0, rE)) return false;
-        const float v = yw(iso_col(l));
+        const float* state = along(t, f, gf, mid, r, r0, rE);
+        if (state == nullptr) return false;
+        const float v = state[iso_col(l) - 1];
         higher = l == slot::D ? v < gl : v > gl;
         break;
       }
