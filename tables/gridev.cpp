@@ -467,6 +467,11 @@ struct Evaluation {
 }  // namespace
 
 void GRIDEVX(const float* SATTAB, const int& LDSAT, float* RECIP) {
+  if (RECIP == nullptr) {
+    for (Reciprocals& r : RECIPS)
+      if (r.sat == SATTAB) r = Reciprocals{};
+    return;
+  }
   const Table SAT(SATTAB, LDSAT);
   for (int J = 1; J <= LDSAT; ++J) {
     RECIP[J - 1] = 1.0f / SAT(J, sat::Df);

@@ -359,6 +359,8 @@ void MTHNOL(float* PROPS, const int& IROW, const int& NROWS, const int& ISI) {
 
 void LDRSET() {
   for (int* flag : {&STEAM.LOADED, &STEAM.USABLE, &METH.LOADED, &METH.USABLE}) *flag = 0;
+  GRIDEVX(STEAM.area.SATTAB, STEAM.LDSAT, nullptr);
+  GRIDEVX(METH.area.SATTAB, METH.LDSAT, nullptr);
   STEAM.area = SteamArea{};
   METH.area = MethArea{};
   std::fill(std::begin(STEAM.RUNISO), std::end(STEAM.RUNISO), 0);

@@ -45,7 +45,7 @@ void LGRNGX(const float* A, const int& LDA, const int& NCOL, std::uint16_t* RUN)
 // Forms 1/Df and 1/Dg of rows 1 to LDSAT of SATTAB into RECIP (LDSAT, 2), the
 // caller's storage, for GRIDEV's wet-steam search on that table, which would
 // otherwise form them on every call. SATTAB and RECIP must stay unchanged
-// while GRIDEV may see SATTAB.
+// while GRIDEV may see SATTAB; a null RECIP forgets the table.
 void GRIDEVX(const float* SATTAB, const int& LDSAT, float* RECIP);
 
 // Converts slots 1 to 5 of row IROW between SI and English units in place;
