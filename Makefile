@@ -73,7 +73,7 @@ fuzz-long: fuzz-build
 	@scripts/fuzz --time $(FUZZ_TIME) --jobs $(FUZZ_JOBS) build-fuzz
 
 fuzz-build: deps
-	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DHYDRIX_FUZZ=ON -DHYDRIX_TESTS=OFF -DHYDRIX_PYTHON=OFF \
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DHYDRIX_FUZZ=ON -DHYDRIX_TESTS=OFF -DHYDRIX_PYTHON=ON \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build-fuzz -j$(JOBS)
 
@@ -91,7 +91,7 @@ install: deps
 
 # The Debian package of the same files under /usr, built in build-pkg/.
 package: deps
-	@cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DHYDRIX_TESTS=OFF -DHYDRIX_PYTHON=OFF \
+	@cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DHYDRIX_TESTS=OFF -DHYDRIX_PYTHON=ON \
 	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-pkg -j$(JOBS)
 	@cd build-pkg && cpack -G DEB

@@ -124,6 +124,17 @@ std::optional<float> parse_number(std::string_view s) {
   return x;
 }
 
+std::string number_error(std::string_view s) {
+  const std::string_view t = trim(s);
+  double d = 0.0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+  // A plain decimal that a float cannot hold (from_chars takes no leading '+').
+  const bool decimal = !t.empty() && t.find_first_not_of("+-.0123456789eE") == std::string_view::npos;
+  if (decimal && end == t.data() + t.size() && (ec == std::errc::result_out_of_range || ec == std::errc()))
+    return "is beyond the range of the tables' numbers (about 1.2e-38 to 3.4e38)";
+  return "is not a number";
+}
+
 std::string_view shortest(float x, std::array<char, 32>& buf) {
   const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), x);
   return {buf.data(), ec == std::errc() ? static_cast<std::size_t>(end - buf.data()) : 0};
@@ -131,7 +142,9 @@ std::string_view shortest(float x, std::array<char, 32>& buf) {
 
 std::string fixed(float x, int d) {
   const std::string s = con::fixed_field(x, 64, d);
-  return std::string(trim(s));
+  std::string_view t = trim(s);
+  if (d == 0 && !t.empty() && t.back() == '.') t.remove_suffix(1);  // "100", not "100."
+  return std::string(t);
 }
 
 void split(std::string_view line, char delim, std::vector<std::string_view>& out) {

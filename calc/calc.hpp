@@ -37,6 +37,9 @@ std::optional<std::vector<int>> prop_list(std::string_view list);
 // A decimal number, blanks around it allowed: [+-]digits[.digits][(e|E)[+-]digits].
 // Nothing else (no inf, nan, hex, thousands separators).
 std::optional<float> parse_number(std::string_view s);
+// Why parse_number refused s: "is not a number", or that the value is beyond
+// what a float holds.
+std::string number_error(std::string_view s);
 
 // The shortest text that reads back to the same float.
 std::string_view shortest(float x, std::array<char, 32>& buf);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -198,11 +199,30 @@ void note(const std::string& msg) {
 
 // Library faults ("In PRPPVR: ...") go to standard error with the line they
 // belong to; the loaders' confirmations and the pause texts are left out.
+// They are held until the request is answered (see note_outside_range).
+std::vector<std::string> LIBRARY_LINES;
 void library_message(std::string_view line) {
-  if (line.substr(0, 3) == "In ") note(std::string(line));
+  if (line.substr(0, 3) == "In ") LIBRARY_LINES.emplace_back(line);
+}
+
+// After a refusal, each given P or T outside the table range is named. The
+// range is then the whole story: the library's own lines about the failed
+// look-up ("In PGLYCL: Error returned from LGRNG ...") are dropped.
+void note_outside_range(const hydrix::Given (&g)[2], const hydrix::Result& r) {
+  std::vector<std::string> range;
+  if (!r.ok())
+    for (const auto& gi : g) {
+      std::string msg = outside_range(gi.letter, gi.value, RUN.settings.substance, RUN.settings.in);
+      if (!msg.empty()) range.push_back(std::move(msg));
+    }
+  if (range.empty())
+    for (const std::string& line : LIBRARY_LINES) note(line);
+  for (const std::string& msg : range) note(msg);
+  LIBRARY_LINES.clear();
 }
 
 [[noreturn]] void no_tables() {
+  for (const std::string& line : LIBRARY_LINES) note(line);  // the loader's own account
   clear_progress();
   const char* file = RUN.settings.substance == hydrix::Substance::methanol ? "METHANOL.BIN" : "STEAM.BIN";
   std::fprintf(stderr, "%s: cannot read the table file %s (looked in the current folder and in %.*s)\n", PROG,
@@ -241,7 +261,7 @@ hydrix::Result request(const std::vector<std::string_view>& fields, const std::v
     }
     const auto x = calc::parse_number(f);
     if (!x) {
-      note(where() + ": " + quoted(f) + " is not a number");
+      note(where() + ": " + quoted(f) + " " + calc::number_error(f));
       r.status = hydrix::Status::invalid;
       continue;
     }
@@ -250,11 +270,7 @@ hydrix::Result request(const std::vector<std::string_view>& fields, const std::v
   if (r.status != hydrix::Status::ok) return r;
   r = hydrix::state(g[0], g[1], RUN.settings);
   if (r.status == hydrix::Status::no_tables) no_tables();
-  if (!r.ok())
-    for (const auto& gi : g) {
-      const std::string msg = outside_range(gi.letter, gi.value, RUN.settings.substance, RUN.settings.in);
-      if (!msg.empty()) note(msg);
-    }
+  note_outside_range(g, r);
   return r;
 }
 
@@ -378,18 +394,14 @@ int single(const std::vector<std::string_view>& args) {
     const std::string_view v = a.substr(eq + 1);
     if (calc::trim(v).empty()) usage_error(arg + ": missing value");
     const auto x = calc::parse_number(v);
-    if (!x) usage_error(arg + ": " + quoted(v) + " is not a number");
+    if (!x) usage_error(arg + ": " + quoted(v) + " " + calc::number_error(v));
     g[k] = {*c, *x};
   }
   if (args.size() == 2 && slot_of(g[0].letter) == slot_of(g[1].letter))
     usage_error("the same property is given twice (" + std::string(args[0]) + ", " + std::string(args[1]) + ")");
   const hydrix::Result r = hydrix::state(g[0], g[1], RUN.settings);
   if (r.status == hydrix::Status::no_tables) no_tables();
-  if (!r.ok())
-    for (const auto& gi : g) {
-      const std::string msg = outside_range(gi.letter, gi.value, RUN.settings.substance, RUN.settings.in);
-      if (!msg.empty()) note(msg);
-    }
+  note_outside_range(g, r);
   calc::Writer w(stdout, RUN.out);
   if (!RUN.format_given || RUN.out.format == Format::text) {
     if (r.ok()) w.listing(r);
@@ -433,6 +445,10 @@ int main(int argc, char** argv) {
       case 'p': {
         const auto list = calc::prop_list(optarg);
         if (!list) usage_error(std::string("invalid property list '") + optarg + "' (names: P T V D H S U M C Cp Cv k PV)");
+        for (auto it = list->begin(); it != list->end(); ++it)
+          if (std::find(list->begin(), it, *it) != it)
+            usage_error(std::string("property '") + std::string(calc::PROPS[static_cast<std::size_t>(*it)].name) +
+                        "' named twice in '" + optarg + "'");
         RUN.out.props = *list;
         break;
       }

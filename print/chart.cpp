@@ -192,7 +192,7 @@ Chart make_chart(ChartKind k, Units u, const Window& w) {
   const bool finite = std::isfinite(w.x0) && std::isfinite(w.x1) && std::isfinite(w.y0) && std::isfinite(w.y1);
   if (!finite || !(w.x1 > w.x0) || !(w.y1 > w.y0) || (k == ChartKind::ph && !(w.y0 > 0)))
     throw std::invalid_argument("the chart's window is empty");
-  Chart c{k, u, w, "", "", "", {}, {}, false, ""};
+  Chart c{k, u, w, "", "", "", {}, {}, false, "", {}};
   const std::string sys = si ? "SI units" : "English units";
   const std::string su = std::string(pretty_unit(Quantity::entropy, u));
   const std::string hu = std::string(pretty_unit(Quantity::enthalpy, u));
@@ -377,10 +377,20 @@ std::string add_overlay_text(Chart& c, std::string_view text, const std::string&
       const int k = col[static_cast<unsigned char>(l)];
       return k >= 0 && static_cast<std::size_t>(k) < cells.size() && parse_value(cells[k], v);
     };
+    // A row whose cells are there but are not numbers is named; empty cells
+    // (a state the calculator refused) leave a gap without a word.
+    auto typed = [&](char l) {
+      const int k = col[static_cast<unsigned char>(l)];
+      return k >= 0 && static_cast<std::size_t>(k) < cells.size() && !trim(cells[k]).empty();
+    };
+    auto unread = [&](char l1, char l2) {
+      if (typed(l1) || typed(l2)) c.overlay_unread.push_back(static_cast<long>(i) + 1);
+    };
     float a = 0, b = 0;
     if (direct) {
-      const bool ok = get(ax, a) && get(ay, b) && (c.kind != ChartKind::ph || b > 0);
-      if (!ok) {
+      const bool read = get(ax, a) && get(ay, b);
+      if (!read) unread(ax, ay);
+      if (!read || (c.kind == ChartKind::ph && b <= 0)) {
         curve.pieces.emplace_back();  // a gap
         continue;
       }
@@ -388,6 +398,7 @@ std::string add_overlay_text(Chart& c, std::string_view text, const std::string&
       curve.pieces.back().push_back({a, b});
     } else {
       const bool ok = get(order[0], a) && get(order[1], b);
+      if (!ok) unread(order[0], order[1]);
       pairs.push_back({{order[0], a}, {order[1], b}});
       good.push_back(ok);
     }

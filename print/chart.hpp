@@ -46,6 +46,7 @@ struct Chart {
   Point critical{};  // where the two branches of the saturation line meet
   bool has_critical = false;
   std::string overlay_name;  // legend text of an overlay, empty without one
+  std::vector<long> overlay_unread;  // overlay lines whose values were not numbers
 };
 
 // The chart's lines asked of the library. Throws std::runtime_error when

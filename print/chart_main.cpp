@@ -35,7 +35,8 @@ void usage_text(std::FILE* f) {
                "  -u, --units=UNITS    english (the default) or si\n"
                "  -o, --output=FILE    the picture (default CHART.png; - for standard\n"
                "                       output)\n"
-               "  -f, --format=FORMAT  png, svg or pdf; default from the name of FILE,\n"
+               "  -f, --format=FORMAT  png, svg or pdf; default from the end of FILE's name\n"
+               "                       (.png, .svg, .pdf; another ending is refused),\n"
                "                       else png\n"
                "      --size=WxH       width and height in inches (default 11x8.5)\n"
                "      --dpi=N          PNG pixels per inch (default 150)\n"
@@ -80,6 +81,14 @@ bool numbers(const char* s, char sep, std::size_t n, std::vector<double>& out) {
 
 bool ends_with(std::string_view s, std::string_view e) {
   return s.size() >= e.size() && s.substr(s.size() - e.size()) == e;
+}
+
+// The extension of the last part of a path, with its dot; empty without one.
+std::string_view extension(std::string_view path) {
+  const auto slash = path.find_last_of('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const auto dot = name.find_last_of('.');
+  return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot);
 }
 
 bool format_is_png(const std::string& format, const std::string& output) {
@@ -158,6 +167,9 @@ int main(int argc, char** argv) {
     }
   }
   if (optind < argc) usage_error(std::string("unexpected argument '") + argv[optind] + "'");
+  if (const std::string_view ext = extension(output);
+      format.empty() && !ext.empty() && ext != ".png" && ext != ".svg" && ext != ".pdf")
+    usage_error("cannot tell the format of '" + output + "' from its name: use --format (png, svg or pdf)");
   if (has_window && kind == print::ChartKind::ph && window.y0 <= 0) usage_error("--window: a P-h chart wants Y0 > 0");
   // A PNG is drawn in memory, 4 bytes a pixel: at most 50 million pixels.
   if (format_is_png(format, output) && width * dpi * height * dpi > 50e6)
@@ -172,6 +184,9 @@ int main(int argc, char** argv) {
     if (!overlay.empty()) {
       const std::string err = print::add_overlay(chart, overlay);
       if (!err.empty()) fail(err);
+      for (const long line : chart.overlay_unread)
+        std::fprintf(stderr, "%s: %s:%ld: not drawn: the row does not hold the two values as numbers\n", PROG,
+                     overlay.c_str(), line);
     }
     const std::string err = print::write_chart(chart, output, f, width, height, dpi);
     if (!err.empty()) fail(err);

@@ -180,7 +180,10 @@ def _settings(opts):
     units = _units_code(opts.get("units", "english"), "units")
     uin = _units_code(opts["units_in"], "units_in") if opts.get("units_in") is not None else units
     uout = _units_code(opts["units_out"], "units_out") if opts.get("units_out") is not None else units
-    return _SUBSTANCES[sub.lower()], uin, uout, bool(opts.get("specific_heats", True))
+    heats = opts.get("specific_heats", True)
+    if not isinstance(heats, (bool, _np.bool_)):
+        raise TypeError(f"specific_heats must be True or False, not {heats!r}")
+    return _SUBSTANCES[sub.lower()], uin, uout, bool(heats)
 
 
 def _split(kwargs):
@@ -430,6 +433,8 @@ def _column(letter, value):
     a = _np.asarray(value)
     if a.dtype.kind not in "iuf":
         raise TypeError(f"{letter} must hold real numbers, not {a.dtype}")
+    if isinstance(value, _np.ma.MaskedArray):  # a masked element is no value: refused
+        return _np.ma.filled(value.astype(_np.float64), _np.nan)
     return a.astype(_np.float64, copy=False)
 
 
@@ -444,7 +449,8 @@ def states(**kwargs):
     substance, specific_heats). The values are numpy arrays,
     sequences or numbers; the two are broadcast together and every element
     is one state. Returns States: float64 arrays of every property shaped as
-    the broadcast input, NaN where a state is refused, and the int32 status
+    the broadcast input, NaN where a state is refused (a masked element of
+    a numpy masked array gives a refused state), and the int32 status
     array (1 ok, 2 to 6 refused, 0 tables not loaded: see STATUS). No
     exception for a refused state; ValueError and TypeError for bad
     arguments, as state() raises them.

@@ -235,6 +235,7 @@ TEST(CalcBatch, FormatsAndSeparators) {
   EXPECT_EQ(row[3], "ok");
   const Output fixed = run("-f csv --no-header -u si -p P,T,H --digits 3", "P,T\n1000,300\n");
   EXPECT_EQ(fixed.out.substr(0, 9), "1000.000,");
+  EXPECT_EQ(run("-f csv --no-header -p P,T,M --digits 0", "P,T\n100,400\n").out, "100,400,0,ok\n");
 }
 
 TEST(CalcExitStatus, RunsThatFailAndBadUsage) {
@@ -258,6 +259,8 @@ TEST(CalcExitStatus, RunsThatFailAndBadUsage) {
       {"P=100 P=200", "", 2, "the same property is given twice"},
       {"Q=1 T=400", "", 2, "'Q' is not a property letter"},
       {"P=1e T=400", "", 2, "'1e' is not a number"},
+      {"P=1e40 T=400", "", 2, "'1e40' is beyond the range of the tables' numbers"},
+      {"-p P,T,p P=100 T=400", "", 2, "property 'P' named twice in 'P,T,p'"},
       {"P=100", "", 2, "a state needs two properties"},
       {"P 100 T 400", "", 2, "give a state as LETTER=VALUE, e.g. P=100 T=400"},
       {"a.csv b.csv", "", 2, "one file at a time"},
@@ -282,11 +285,15 @@ TEST(CalcExitStatus, RunsThatFailAndBadUsage) {
       EXPECT_EQ(o.err, "") << c.args;
     }
   }
+  // A glycol temperature off its table: the range says why, the look-up's own line is not shown.
+  const Output glycol = run("-s glycol T=1000");
+  EXPECT_EQ(glycol.err, "hydrix-calc: T=1000 is outside the table range, -100 to 500 F\n"
+                        "hydrix-calc: Input properties outside program scope\n");
   // Long input is quoted in part.
   const std::string nines(5000, '9');
   const Output big_arg = run("P=" + nines + " T=400");
   EXPECT_EQ(big_arg.status, 2);
-  EXPECT_NE(big_arg.err.find("...' is not a number"), std::string::npos) << big_arg.err;
+  EXPECT_NE(big_arg.err.find("...' is beyond the range of the tables' numbers"), std::string::npos) << big_arg.err;
   EXPECT_LT(big_arg.err.size(), 300u);
   const Output big_field = run("-f csv", "P,T\n" + nines + ",400\n");
   EXPECT_EQ(big_field.status, 0);

@@ -197,6 +197,7 @@ TEST(Charts, OverlayFollowsTheFileWithGaps) {
   const std::string f = temp_path("path.csv");
   std::ofstream(f) << "P (psia),T (F),note\n1000,900,throttle\n100,2000,out of range\n100,500\n\n20,300\n";
   ASSERT_EQ(print::add_overlay(c, f), "");
+  EXPECT_TRUE(c.overlay_unread.empty());
   const Curve& o = c.curves.back();
   ASSERT_EQ(o.family, Curve::Family::overlay);
   ASSERT_EQ(o.pieces.size(), 2u);
@@ -212,6 +213,14 @@ TEST(Charts, OverlayFollowsTheFileWithGaps) {
   ASSERT_EQ(d.curves.back().pieces.size(), 1u);
   EXPECT_FLOAT_EQ(d.curves.back().pieces[0][0].x, 1.7087f);
   EXPECT_FLOAT_EQ(d.curves.back().pieces[0][0].y, 1279.1f);
+
+  EXPECT_TRUE(d.curves.empty() || d.overlay_unread.empty());  // empty cells: a refused row, no word
+
+  // A row whose values are not numbers breaks the line and is named by its line.
+  auto w = chart(ChartKind::mollier, Units::english);
+  ASSERT_EQ(print::add_overlay_text(w, "S,H\n1.6,1200\n1.7,n/a\n1.8,1300\n1.9,1350\n", "typo"), "");
+  EXPECT_EQ(w.overlay_unread, std::vector<long>{3});
+  EXPECT_EQ(w.curves.back().pieces.size(), 2u);
 
   // Values far off the chart are drawn (clipped) without upsetting cairo.
   auto e = chart(ChartKind::mollier, Units::english);

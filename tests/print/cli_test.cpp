@@ -48,6 +48,7 @@ TEST(PrintPrograms, ExitStatus) {
       {CHART + " --window=1,2,600,nan", 2},
       {CHART + " -c ph --window=0,1000,0,5000", 2},
       {CHART + " --format=gif", 2},
+      {CHART + " -o " + temp_path("o.bmp"), 2},  // a name that says no format it writes
       {CHART + " -o " + missing + ".png", 1},
       {CHART + " -o " + missing + ".svg", 1},
       {CHART + " --overlay=" + missing + " -o " + temp_path("o.png"), 1},

@@ -25,6 +25,8 @@ BAD = [
     ("text value", dict(P="100", T=400), TypeError, "P must be a real number, not str"),
     ("None value", dict(P=100, T=None), TypeError, "T must be a real number, not NoneType"),
     ("complex value", dict(P=100, T=4j), TypeError, "T must be a real number, not complex"),
+    ("specific_heats as text", dict(P=100, T=400, specific_heats="no"), TypeError,
+     "specific_heats must be True or False, not 'no'"),
 ]
 
 
@@ -50,6 +52,13 @@ def test_bad_array_arguments(case, kwargs, exc, message):
     with pytest.raises(exc) as e:
         hydrix.states(**kwargs)
     assert message in str(e.value), case
+
+
+def test_masked_elements_are_refused():
+    p = np.ma.masked_array([100.0, 200.0, 300.0], mask=[False, True, False])
+    r = hydrix.states(P=p, T=np.ma.masked_array([400.0, 400.0, 400.0]))
+    assert r.status.tolist() == [1, 5, 1]
+    assert np.isnan(r.h[1]) and r.h[0] == hydrix.state(P=100, T=400).h
 
 
 REFUSED = [
