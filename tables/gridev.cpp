@@ -142,9 +142,10 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
   // where that one would fail and at the root.
   const int cols[4] = {a == slot::D ? sat::Df : liquid_col(a), a == slot::D ? sat::Dg : vapour_col(a),
                        b == slot::D ? sat::Df : liquid_col(b), b == slot::D ? sat::Dg : vapour_col(b)};
+  int above = 0;  // the row above the bracket searched: the look-up's first row beyond p
   const auto g_at = [&](float p, float& gp) {
     float v[4], z[8] = {};
-    if (G.ITRACE == 0 && LGRNGC(p, t.SAT.ld(), t.JCRIT, t.SAT.data(), sat::P, cols, 4, v)) {
+    if (G.ITRACE == 0 && LGRNGC(p, t.SAT.ld(), t.JCRIT, t.SAT.data(), sat::P, cols, 4, v, above)) {
       for (int j = 0; j < 4; ++j) z[cols[j] - 1] = v[j];
       gp = g(z);
       return true;
@@ -200,6 +201,7 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
       const float glo = QA[i] - QB[i], ghi = QA[i + 1] - QB[i + 1];
       float plo = t.SAT(J, sat::P), phi = t.SAT(J + 1, sat::P);
       const bool rising = ghi > glo;
+      above = J + 1;
       for (int it = 0; it < 40; ++it) {
         const float pm = 0.5f * (plo + phi);
         if (pm <= plo || pm >= phi) break;

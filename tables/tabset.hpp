@@ -26,9 +26,12 @@ void LGRNG1(const float& X, float* Y, const int& LDA, const int& M, const int& N
 // LGRNG would succeed, the values it would leave in Y(C(j), 1) for the N
 // columns C go to V(j), its rows are kept as LGRNG keeps them for the next
 // call, and the result is true. Elsewhere false, with nothing changed: the
-// caller then makes the LGRNG call. STATUS is not written.
+// caller then makes the LGRNG call. STATUS is not written. GUESS, when not 0,
+// is the row the caller expects to be the first at or beyond X (X between
+// rows GUESS - 1 and GUESS of a rising column): the search checks it first,
+// with the same result whatever GUESS holds.
 bool LGRNGC(const float& X, const int& LDA, const int& NPTS, const float* A, const int& K,
-            const int* C, const int& N, float* V);
+            const int* C, const int& N, float* V, int GUESS = 0);
 
 // The row numbers E, L, LU, H that the look-ups keep for the next call:
 // LGRNGW reads them; LGRNGP sets them and publishes them to STATUS as a
