@@ -35,7 +35,7 @@ struct PrppvrWork {
   // its look-up left. The first given value is the same for the whole call.
   struct Memo {
     unsigned call = 0;       // the call that made it; another call's memo is void
-    int cross = -1;          // a Cross, -1 while not known
+    int cross = 0;           // a Cross, -1 while not known (set so by the first use in a call)
     int r = 0;
     bool state = false;      // TDHS and ROWS hold the state at the crossing
     std::array<float, 4> TDHS{};
