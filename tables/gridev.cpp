@@ -84,6 +84,13 @@ struct ProgramOps {
   Found look(float x, float* into, int M, int NPTS, const Table& A, int K) const {
     return ::look(x, into, M, NPTS, A, K);
   }
+  // Without the interpolation trace, the lean look-up of the one column.
+  bool value(float x, float* into, int M, int NPTS, const Table& A, int K, int C, float& v) const {
+    if (G.ITRACE == 0 && LGRNGC(x, A.ld(), NPTS, A.data(), K, &C, 1, &v)) return true;
+    const bool ok = ::look(x, into, M, NPTS, A, K).ok;
+    v = into[C - 1];
+    return ok;
+  }
   void trace(const char* where) const { ::trace(where); }
   void diagnostics(const isobars::Work<float>&, float P, float xL) const { ::diagnostics(P, xL); }
 };
@@ -107,6 +114,21 @@ float quality(const float* Z, int s, float x) {
   return quality_of([&](int c) { return Z[static_cast<std::size_t>(c - 1)]; }, s, x);
 }
 
+// Reciprocals of the saturated densities of the tables GRIDEVX has seen.
+struct Reciprocals {
+  const float* sat = nullptr;
+  int ld = 0;
+  const float* inv = nullptr;  // (ld, 2): 1/Df, 1/Dg
+};
+std::array<Reciprocals, 4> RECIPS;
+
+// 1/Df and 1/Dg of the rows of SATTAB, or null when they were not formed.
+const float* reciprocals(const Table& SAT) {
+  for (const Reciprocals& r : RECIPS)
+    if (r.sat == SAT.data() && r.ld == SAT.ld()) return r.inv;
+  return nullptr;
+}
+
 // Wet steam by two properties without pressure (H,S; D,H; D,S): on the
 // saturation line both give the same quality, one equation in the pressure.
 // Its root is bracketed between neighbouring SATTAB rows and found by
@@ -120,9 +142,10 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
   // where that one would fail and at the root.
   const int cols[4] = {a == slot::D ? sat::Df : liquid_col(a), a == slot::D ? sat::Dg : vapour_col(a),
                        b == slot::D ? sat::Df : liquid_col(b), b == slot::D ? sat::Dg : vapour_col(b)};
+  int above = 0;  // the row above the bracket searched: the look-up's first row beyond p
   const auto g_at = [&](float p, float& gp) {
     float v[4], z[8] = {};
-    if (G.ITRACE == 0 && LGRNGC(p, t.SAT.ld(), t.JCRIT, t.SAT.data(), sat::P, cols, 4, v)) {
+    if (G.ITRACE == 0 && LGRNGC(p, t.SAT.ld(), t.JCRIT, t.SAT.data(), sat::P, cols, 4, v, above)) {
       for (int j = 0; j < 4; ++j) z[cols[j] - 1] = v[j];
       gp = g(z);
       return true;
@@ -132,11 +155,18 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
     return true;
   };
   // The qualities on n tabulated rows from J0 on, read in place, each formed
-  // as quality_of forms it.
+  // as quality_of forms it (a density's from the reciprocals formed at the
+  // load where there are, the same floats).
+  const float* inv = reciprocals(t.SAT);
   const auto qualities = [&](int s, float v, int J0, int n, float* q) {
     const float* lo = t.SAT.data() + (J0 - 1) + static_cast<std::ptrdiff_t>(liquid_col(s) - 1) * t.SAT.ld();
     const float* hi = t.SAT.data() + (J0 - 1) + static_cast<std::ptrdiff_t>(vapour_col(s) - 1) * t.SAT.ld();
-    if (s == slot::D) {
+    if (s == slot::D && inv != nullptr) {
+      const float* rf = inv + (J0 - 1);
+      const float* rg = rf + t.SAT.ld();
+      const float rv = 1.0f / v;
+      for (int i = 0; i < n; ++i) q[i] = (rf[i] - rv) / (rf[i] - rg[i]);
+    } else if (s == slot::D) {
       for (int i = 0; i < n; ++i) q[i] = (1.0f / lo[i] - 1.0f / v) / (1.0f / lo[i] - 1.0f / hi[i]);
     } else {
       for (int i = 0; i < n; ++i) q[i] = (v - lo[i]) / (hi[i] - lo[i]);
@@ -155,19 +185,23 @@ bool wet_pressure(const Set& t, int a, float xa, int b, float xb, float& x) {
     const int n = std::min(BLOCK, t.JCRIT - 1 - J0);
     qualities(a, xa, J0, n + 1, QA);
     qualities(b, xb, J0, n + 1, QB);
+    int searched = 0;  // brackets of the block to search
     for (int i = 0; i < n; ++i) {
       const float qlo = QA[i], qhi = QA[i + 1];
       const float glo = qlo - QB[i], ghi = qhi - QB[i + 1];
       const float margin = 0.05f + std::fabs(qhi - qlo);
       const bool beyond = ((qlo > 1.0f + margin) & (qhi > 1.0f + margin)) | ((qlo < -margin) & (qhi < -margin));
       SKIP[i] = beyond | (((glo <= 0.0f) == (ghi <= 0.0f)) & (glo != 0.0f));
+      searched += 1 - SKIP[i];
     }
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && searched > 0; ++i) {
       if (SKIP[i] != 0) continue;
+      --searched;
       const int J = J0 + i;
       const float glo = QA[i] - QB[i], ghi = QA[i + 1] - QB[i + 1];
       float plo = t.SAT(J, sat::P), phi = t.SAT(J + 1, sat::P);
       const bool rising = ghi > glo;
+      above = J + 1;
       for (int it = 0; it < 40; ++it) {
         const float pm = 0.5f * (plo + phi);
         if (pm <= plo || pm >= phi) break;
@@ -433,6 +467,24 @@ struct Evaluation {
 };
 
 }  // namespace
+
+void GRIDEVX(const float* SATTAB, const int& LDSAT, float* RECIP) {
+  if (RECIP == nullptr) {
+    for (Reciprocals& r : RECIPS)
+      if (r.sat == SATTAB) r = Reciprocals{};
+    return;
+  }
+  const Table SAT(SATTAB, LDSAT);
+  for (int J = 1; J <= LDSAT; ++J) {
+    RECIP[J - 1] = 1.0f / SAT(J, sat::Df);
+    RECIP[LDSAT + J - 1] = 1.0f / SAT(J, sat::Dg);
+  }
+  Reciprocals* slot = nullptr;
+  for (Reciprocals& r : RECIPS)
+    if (r.sat == SATTAB || (slot == nullptr && r.sat == nullptr)) slot = &r;
+  if (slot == nullptr) slot = &RECIPS.back();
+  *slot = Reciprocals{SATTAB, LDSAT, RECIP};
+}
 
 void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, const float* ISOTAB,
             const float* SATTAB, const int* ISOBEG, const int* ISOVAP, const int& LDISO,

@@ -8,6 +8,10 @@
 // figure of the program's own rules. Header-only; the look-ups, the step
 // trace and the diagnostics come from the caller's `Ops`:
 //   Found ops.look(Real x, Real* into, int M, int NPTS, TableView<Real> A, int K)
+//   bool ops.value(Real x, Real* into, int M, int NPTS, TableView<Real> A, int K, int C, Real& v):
+//     look, and Y(C, 1) in v; where it succeeds it may leave `into` and the
+//     status unwritten (for a look-up whose result area and status are
+//     written again after it), but a later look must see the same
 //   void ops.trace(const char* where)
 //   void ops.diagnostics(const Work<Real>& w, Real P, Real xL)
 #pragma once
@@ -92,6 +96,11 @@ struct CoreOps {
       if (K <= M) Y(K, 1) = x;
     }
     return {true, r.E, r.L, r.LU, r.H};
+  }
+  bool value(Real x, Real* into, int M, int NPTS, const TableView<Real>& A, int K, int C, Real& v) const {
+    const bool ok = look(x, into, M, NPTS, A, K).ok;
+    v = into[C - 1];
+    return ok;
   }
   void trace(const char*) const {}
   void diagnostics(const Work<Real>&, Real, Real) const {}
@@ -203,6 +212,12 @@ class Interpolation {
   const TableSet<Real>& t;
   Work<Real>& G;
   Ops& ops;
+  // Densest rows of the isobars seen so far, asked for several times each.
+  struct Densest {
+    int J, row;
+  };
+  mutable std::array<Densest, 8> dense{};
+  mutable int ndense = 0;
 
   Real& y(int s) { return G.Y[static_cast<std::size_t>(s - 1)]; }
   Real& w(int s) { return G.W[static_cast<std::size_t>(s - 1)]; }
@@ -217,6 +232,13 @@ class Interpolation {
   // Largest density of isobar J's liquid part: water is densest near 39 F, not
   // at the 32 F end.
   int densest_row(int J) const {
+    for (int k = 0; k < ndense; ++k)
+      if (dense[static_cast<std::size_t>(k)].J == J) return dense[static_cast<std::size_t>(k)].row;
+    const int m = scan_densest(J);
+    if (ndense < static_cast<int>(dense.size())) dense[static_cast<std::size_t>(ndense++)] = {J, m};
+    return m;
+  }
+  int scan_densest(int J) const {
     const int r0 = t.BEG(J);
     const int r1 = t.VAP(J) > r0 ? t.VAP(J) - 1 : r0;
     int m = r0;
@@ -249,8 +271,9 @@ class Interpolation {
       const bool rises = db > da;
       for (int it = 0; it < 40 && hi - lo > Real(1e-4f); ++it) {
         const Real mid = Real(0.5f) * (lo + hi);
-        if (!ops.look(mid, into, 4, 3, rows, iso::T).ok) return false;
-        ((into[iso::D - 1] < xL) == rises ? lo : hi) = mid;
+        Real d;
+        if (!ops.value(mid, into, 4, 3, rows, iso::T, iso::D, d)) return false;
+        ((d < xL) == rises ? lo : hi) = mid;
       }
       if (!ops.look(Real(0.5f) * (lo + hi), into, 4, 3, rows, iso::T).ok) return false;
       into[iso::D - 1] = xL;

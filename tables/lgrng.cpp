@@ -108,13 +108,16 @@ void result_print(std::string_view name, float X, const Grid& Y, int M, int K) {
 // The first row from 2 on where the search for X may start: on a column that
 // lies in one strictly monotone run, X - x(I) is monotone in I, so the rows
 // that match X or lie beyond it form the column's tail, and bisection finds
-// the first of them.
+// the first of them. A caller's guess (0: none) that is in the tail while
+// the row before is not is that row itself.
 template <class Col>
-int search_start(float X, bool increasing, const Col& x, const float* A, int LDA, int NPTS, int K) {
+int search_start(float X, bool increasing, const Col& x, const float* A, int LDA, int NPTS, int K,
+                 int guess = 0) {
   if (!(NPTS > 8 && monotone(A, LDA, NPTS, K))) return 2;
   const auto hit = [&](int I) {
     return std::fabs(X - x(I)) < lagrange::TINY<float> || (increasing ? X < x(I) : X > x(I));
   };
+  if (guess >= 2 && guess <= NPTS && hit(guess) && (guess == 2 || !hit(guess - 1))) return guess;
   int lo = 2, hi = NPTS + 1;
   while (lo < hi) {
     const int mid = lo + (hi - lo) / 2;
@@ -203,13 +206,13 @@ void LGRNG1(const float& X, float* Y, const int& LDA, const int& M, const int& N
 }
 
 bool LGRNGC(const float& X, const int& LDA, const int& NPTS, const float* A, const int& K,
-            const int* C, const int& N, float* V) {
+            const int* C, const int& N, float* V, int GUESS) {
   if (NPTS < 3) return false;
   const Table T(A, LDA);
   const auto x = [&](int i) { return T(i, K); };
   lagrange::Rows r;
   r.E = LW.E, r.L = LW.L, r.LU = LW.LU, r.H = LW.H;
-  lagrange::candidates(X, NPTS, x, [&](bool inc) { return search_start(X, inc, x, A, LDA, NPTS, K); }, r);
+  lagrange::candidates(X, NPTS, x, [&](bool inc) { return search_start(X, inc, x, A, LDA, NPTS, K, GUESS); }, r);
   if (r.status != lagrange::OK) return false;
   lagrange::choose(X, x, r);
   if (r.status == lagrange::NOT_MONOTONE) return false;
@@ -224,6 +227,15 @@ bool LGRNGC(const float& X, const int& LDA, const int& NPTS, const float* A, con
     V[j] = i == K ? X : lagrange::combine(w.c, [&T, i](int row) { return T(row, i); }, r.LU);
   }
   return true;
+}
+
+void LGRNGW(int* ROWS) {
+  ROWS[0] = LW.E, ROWS[1] = LW.L, ROWS[2] = LW.LU, ROWS[3] = LW.H;
+}
+
+void LGRNGP(const int* ROWS) {
+  LW.E = ROWS[0], LW.L = ROWS[1], LW.LU = ROWS[2], LW.H = ROWS[3];
+  publish();
 }
 
 void LGRNGX(const float* A, const int& LDA, const int& NCOL, std::uint16_t* RUN) {

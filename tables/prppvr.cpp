@@ -5,6 +5,7 @@
 // the second given property.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "dialogue/report.hpp"
@@ -29,6 +30,20 @@ struct PrppvrWork {
   std::array<float, NPTMAX * 5> ENDS{};  // hot ends of the window's isobars, P T D H S
   int NEND = 0;                          // rows in ENDS
   bool HOT = false;                      // the collection ended at the hot end
+  // What one call has found on an isobar, kept for the rest of the call: the
+  // crossing of the first given property, and the state there with the rows
+  // its look-up left. The first given value is the same for the whole call.
+  struct Memo {
+    unsigned call = 0;       // the call that made it; another call's memo is void
+    int cross = 0;           // a Cross, -1 while not known (set so by the first use in a call)
+    int r = 0;
+    bool state = false;      // TDHS and ROWS hold the state at the crossing
+    std::array<float, 4> TDHS{};
+    std::array<int, 4> ROWS{};
+  };
+  std::array<Memo, 512> MEMO{};  // by isobar; isobars beyond share a scratch entry
+  unsigned CALL = 0;
+  bool LEAN = false;  // the last look-up left its rows unpublished
 };
 PrppvrWork PW;
 
@@ -62,23 +77,91 @@ struct Tabs {
 // S rise along every isobar, so the first row at or above the value is found.
 enum class Cross { FOUND, STARTS_HIGH, ENDS_LOW };
 
-Cross crossing(const Tabs& t, int f, float x, int r0, int rE, int& r) {
+// The rows of an isobar are consecutive in a column: they are compared eight
+// at a time, into a mask whose lowest set bit is the first row at or above x
+// (a NaN row is never at or above it, as in a row-by-row scan).
+Cross scan_rows(const Tabs& t, int f, float x, int r0, int rE, int& r) {
   r = r0;
-  if (t.iso(r0, iso_col(f)) > x) return Cross::STARTS_HIGH;
-  for (; r <= rE; ++r) {
-    if (t.iso(r, iso_col(f)) >= x) return Cross::FOUND;
+  const float* a = &t.iso.data()[(r0 - 1) + (iso_col(f) - 1) * t.ldiso];
+  if (a[0] > x) return Cross::STARTS_HIGH;
+  const int n = rE - r0 + 1;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    unsigned m = 0;
+    for (int k = 0; k < 8; ++k) m |= static_cast<unsigned>(a[i + k] >= x) << k;
+    if (m != 0) {
+      r = r0 + i + std::countr_zero(m);
+      return Cross::FOUND;
+    }
+  }
+  for (; i < n; ++i) {
+    if (a[i] >= x) {
+      r = r0 + i;
+      return Cross::FOUND;
+    }
   }
   r = rE;
   return Cross::ENDS_LOW;
 }
 
-// T, D, H, S into YW(1..4) at the given value of slot f, from five rows around
-// the crossing row r that stay inside the vapour part (fewer on a short part).
-bool along(const Tabs& t, int f, float x, int r, int r0, int rE) {
+// The memo of isobar j in this call, made on first use. Isobars beyond the
+// memo get a fresh scratch entry on every use.
+PrppvrWork::Memo& memo(int j) {
+  const bool kept = j >= 1 && j < int(PW.MEMO.size());
+  PrppvrWork::Memo& m = PW.MEMO[kept ? j : 0];
+  if (!kept || m.call != PW.CALL) {
+    m.call = PW.CALL;
+    m.cross = -1;
+    m.state = false;
+  }
+  return m;
+}
+
+// The crossing on isobar j (rows r0..rE), at the call's first given value x.
+Cross crossing(const Tabs& t, int f, float x, int j, int r0, int rE, int& r) {
+  PrppvrWork::Memo& m = memo(j);
+  if (m.cross < 0) {
+    m.cross = static_cast<int>(scan_rows(t, f, x, r0, rE, m.r));
+    m.state = false;
+  }
+  r = m.r;
+  return static_cast<Cross>(m.cross);
+}
+
+// LGRNG, whose exit publishes the rows.
+void lgrng(const float& X, float* Y, int LDA, int M, int NPTS, const float* A, int K) {
+  LGRNG(X, Y, LDA, M, NPTS, A, K, 0);
+  PW.LEAN = false;
+}
+
+// T, D, H, S at the call's first given value x of slot f, from five rows
+// around the crossing row r of isobar j that stay inside the vapour part
+// (fewer on a short part); null where the look-up fails. The answer and the
+// rows are those of LGRNG, found once per isobar and kept in the memo, where
+// the caller reads them; STATUS.SUBSW as LGRNG leaves it.
+const float* along(const Tabs& t, int f, float x, int j, int r, int r0, int rE) {
+  PrppvrWork::Memo& m = memo(j);
+  if (m.state) {
+    LGRNGP(m.ROWS.data());
+    PW.LEAN = false;
+    STATUS.SUBSW = 1;
+    return m.TDHS.data();
+  }
   const int s = std::max(std::min(r - 2, rE - 4), r0);
   const int n = std::min(5, rE - s + 1);
-  LGRNG(x, PW.YW.data(), t.ldiso, tabfmt::ISO_COLS, n, t.iso.from(s).data(), iso_col(f), 0);
-  return STATUS.SUBSW == 1;
+  static constexpr int COLS[4] = {1, 2, 3, 4};
+  const float* a = t.iso.from(s).data();
+  if (LGRNGC(x, t.ldiso, n, a, iso_col(f), COLS, 4, m.TDHS.data())) {
+    PW.LEAN = true;
+    STATUS.SUBSW = 1;
+  } else {
+    lgrng(x, PW.YW.data(), t.ldiso, tabfmt::ISO_COLS, n, a, iso_col(f));
+    if (STATUS.SUBSW != 1) return nullptr;
+    std::copy(PW.YW.begin(), PW.YW.begin() + 4, m.TDHS.begin());
+  }
+  LGRNGW(m.ROWS.data());
+  m.state = true;
+  return m.TDHS.data();
 }
 
 // Status codes of the inversion.
@@ -133,7 +216,7 @@ void hot_end(const Tabs& t, int f, float gf, int j0, int j1) {
     for (int s = slot::T; s <= slot::S; ++s) E(n, s) = t.iso(rE, iso_col(s));
   }
   PW.HOT = true;
-  LGRNG(gf, PW.YW.data(), NPTMAX, 5, n, e.data(), f, 0);
+  lgrng(gf, PW.YW.data(), NPTMAX, 5, n, e.data(), f);
   if (STATUS.SUBSW != 1) return;
   append(yw(1), yw(2), yw(3), yw(4), yw(5));
 }
@@ -147,7 +230,7 @@ void hot_end(const Tabs& t, int f, float gf, int j0, int j1) {
 // a state by H.)
 bool at_hot_end(int f, float gf, int l, float gl, float* RESULT) {
   if (!PW.HOT) return false;
-  LGRNG(gl, PW.YW.data(), NPTMAX, 5, PW.NEND, PW.ENDS.data(), l, 0);
+  lgrng(gl, PW.YW.data(), NPTMAX, 5, PW.NEND, PW.ENDS.data(), l);
   if (STATUS.SUBSW != 1) return false;
   if (!(std::fabs(yw(f) - gf) <= edge_tolerance(f, gf))) return false;
   for (int c = 1; c <= 5; ++c) RESULT[c - 1] = yw(c);
@@ -170,10 +253,11 @@ bool collect(const Tabs& t, int f, float gf, float gl, int& j0, int& j1) {
     for (int j = j0; j <= j1; ++j) {
       int r0 = 0, rE = 0, r = 0;
       if (!t.vapour(j, r0, rE)) return false;
-      const Cross c = crossing(t, f, gf, r0, rE, r);
+      const Cross c = crossing(t, f, gf, j, r0, rE, r);
       if (c == Cross::FOUND) {
-        if (!along(t, f, gf, r, r0, rE)) return false;
-        append(t.sat(j, sat::P), yw(1), yw(2), yw(3), yw(4));
+        const float* v = along(t, f, gf, j, r, r0, rE);
+        if (v == nullptr) return false;
+        append(t.sat(j, sat::P), v[0], v[1], v[2], v[3]);
         satpt = false;
         continue;
       }
@@ -208,7 +292,7 @@ bool collect(const Tabs& t, int f, float gf, float gl, int& j0, int& j1) {
         first = j <= t.jhgmax ? 1 : t.jhgmax;
         rows = j <= t.jhgmax ? t.jhgmax : t.jcrit - t.jhgmax + 1;
       }
-      LGRNG(x, PW.YW.data(), t.ldsat, tabfmt::SAT_COLS, rows, t.sat.from(first).data(), k, 0);
+      lgrng(x, PW.YW.data(), t.ldsat, tabfmt::SAT_COLS, rows, t.sat.from(first).data(), k);
       if (STATUS.SUBSW != 1) return false;
       append(yw(sat::P), yw(sat::T), yw(sat::Dg), yw(sat::Hg), yw(sat::Sg));
     }
@@ -255,7 +339,7 @@ Eval evaluate(int l, float gl, float* RESULT) {
   // The given value beyond the first state: the state lies on lower isobars.
   const Eval away = (b > a ? gl < a : gl > a) ? Eval::DOWN : Eval::UP;
   if (n == 2) return line(1, l, gl, RESULT) ? Eval::DONE : away;
-  LGRNG(gl, PW.YW.data(), NPTMAX, 5, n, PW.PTS.data(), l, 0);
+  lgrng(gl, PW.YW.data(), NPTMAX, 5, n, PW.PTS.data(), l);
   if (STATUS.SUBSW == 2 || STATUS.SUBSW == 3) return away;
   // Where isobars lie closer together than the tables' errors resolve (near
   // the critical pressure), neighbouring states can come out of order in the
@@ -353,7 +437,7 @@ void first_bracket(const Tabs& t, const Pair& p, float gf, float gl, int& lo, in
       x = gf;
       k = vapour_col(f);
     }
-    LGRNG(x, PW.YW.data(), t.ldsat, tabfmt::SAT_COLS, t.jcrit, t.sat.data(), k, 0);
+    lgrng(x, PW.YW.data(), t.ldsat, tabfmt::SAT_COLS, t.jcrit, t.sat.data(), k);
     lo = STATUS.SUBSW == 1 ? STATUS.LU : 1;
   }
 }
@@ -370,7 +454,7 @@ bool bisect(const Tabs& t, const Pair& p, float gf, float gl, int& lo, int& hi) 
     int r0 = 0, rE = 0, r = 0;
     if (!t.vapour(mid, r0, rE)) return false;
     bool higher = false;
-    switch (crossing(t, f, gf, r0, rE, r)) {
+    switch (crossing(t, f, gf, mid, r0, rE, r)) {
       case Cross::STARTS_HIGH:
         // The isobar starts above the given value. Tsat rises with pressure
         // and Sg falls, so the side is plain for T and S. Hg rises to its
@@ -392,8 +476,9 @@ bool bisect(const Tabs& t, const Pair& p, float gf, float gl, int& lo, int& hi) 
         higher = false;
         break;
       case Cross::FOUND: {
-        if (!along(t, f, gf, r, r0, rE)) return false;
-        const float v = yw(iso_col(l));
+        const float* state = along(t, f, gf, mid, r, r0, rE);
+        if (state == nullptr) return false;
+        const float v = state[iso_col(l) - 1];
         higher = l == slot::D ? v < gl : v > gl;
         break;
       }
@@ -413,7 +498,7 @@ int scan(const Tabs& t, const Pair& p, float gf, float gl, int lo, int hi, int& 
   for (int i = lo; i <= hi; ++i) {
     int r0 = 0, rE = 0, r = 0;
     if (!t.vapour(i, r0, rE)) return NO_STATE;
-    if (crossing(t, f, gf, r0, rE, r) == Cross::ENDS_LOW) continue;
+    if (crossing(t, f, gf, i, r0, rE, r) == Cross::ENDS_LOW) continue;
     if (r > r0) {
       const float a = t.iso(r - 1, iso_col(l)), b = t.iso(r, iso_col(l));
       const bool held = p.falls ? a >= gl && gl >= b : a <= gl && gl <= b;
@@ -481,6 +566,11 @@ void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOT
   const float gf = GIVEN[p.f - 1], gl = GIVEN[p.l - 1];
   const Tabs t{Table(ISOTAB, LDISO), Table(SATTAB, LDSAT), IntVec(ISOBEG), IntVec(ISOVAP),
                LDISO, LDSAT, NISOPT, NSAT, JCRIT, JHGMAX};
+  if (++PW.CALL == 0) {  // the counter wrapped: forget every memo
+    for (PrppvrWork::Memo& m : PW.MEMO) m.call = 0;
+    PW.CALL = 1;
+  }
+  PW.LEAN = false;
   STATUS.SUBSW = [&] {
     if (!t.sane()) return NO_STATE;
     int lo = 0, hi = 0, chosen = 0;
@@ -489,4 +579,9 @@ void PRPPVR(const float* GIVEN, int& F, int& L, float* RESULT, const float* ISOT
     if (const int found = scan(t, p, gf, gl, lo, hi, chosen, RESULT); found != 0) return found;
     return search(t, p, gf, gl, chosen, RESULT);
   }();
+  if (PW.LEAN) {
+    int rows[4];
+    LGRNGW(rows);
+    LGRNGP(rows);
+  }
 }

@@ -88,6 +88,8 @@ struct Substance {
   // Monotone runs of the columns of ISOTAB and SATTAB, for LGRNG's search.
   std::uint16_t RUNISO[LDISO * tabfmt::ISO_COLS]{};
   std::uint16_t RUNSAT[LDSAT * tabfmt::SAT_COLS]{};
+  // 1/Df and 1/Dg of the SATTAB rows, for the wet-steam search.
+  float RECIPSAT[LDSAT * 2]{};
 };
 
 constexpr tabfmt::Layout ST = tabfmt::STEAM, ME = tabfmt::METHANOL;
@@ -317,6 +319,7 @@ void derive(Substance<AreaT>& s) {
   s.limits.PNEXT = SATTAB(s.NSAT - 1, sat::P);
   LGRNGX(s.area.ISOTAB, s.LDISO, tabfmt::ISO_COLS, s.RUNISO);
   LGRNGX(s.area.SATTAB, s.LDSAT, tabfmt::SAT_COLS, s.RUNSAT);
+  GRIDEVX(s.area.SATTAB, s.LDSAT, s.RECIPSAT);
 }
 
 template <class AreaT>
@@ -356,6 +359,8 @@ void MTHNOL(float* PROPS, const int& IROW, const int& NROWS, const int& ISI) {
 
 void LDRSET() {
   for (int* flag : {&STEAM.LOADED, &STEAM.USABLE, &METH.LOADED, &METH.USABLE}) *flag = 0;
+  GRIDEVX(STEAM.area.SATTAB, STEAM.LDSAT, nullptr);
+  GRIDEVX(METH.area.SATTAB, METH.LDSAT, nullptr);
   STEAM.area = SteamArea{};
   METH.area = MethArea{};
   std::fill(std::begin(STEAM.RUNISO), std::end(STEAM.RUNISO), 0);

@@ -26,15 +26,30 @@ void LGRNG1(const float& X, float* Y, const int& LDA, const int& M, const int& N
 // LGRNG would succeed, the values it would leave in Y(C(j), 1) for the N
 // columns C go to V(j), its rows are kept as LGRNG keeps them for the next
 // call, and the result is true. Elsewhere false, with nothing changed: the
-// caller then makes the LGRNG call. STATUS is not written.
+// caller then makes the LGRNG call. STATUS is not written. GUESS, when not 0,
+// is the row the caller expects to be the first at or beyond X (X between
+// rows GUESS - 1 and GUESS of a rising column): the search checks it first,
+// with the same result whatever GUESS holds.
 bool LGRNGC(const float& X, const int& LDA, const int& NPTS, const float* A, const int& K,
-            const int* C, const int& N, float* V);
+            const int* C, const int& N, float* V, int GUESS = 0);
+
+// The row numbers E, L, LU, H that the look-ups keep for the next call:
+// LGRNGW reads them; LGRNGP sets them and publishes them to STATUS as a
+// look-up does on its way out.
+void LGRNGW(int* ROWS);
+void LGRNGP(const int* ROWS);
 
 // Indexes the strictly monotone runs of every column of A (LDA rows, NCOL
 // columns), so that LGRNG may search a window within one run by bisection,
 // with the same result as its row-by-row search. RUN (LDA, NCOL) is the
 // caller's storage; A and RUN must stay unchanged while LGRNG may see A.
 void LGRNGX(const float* A, const int& LDA, const int& NCOL, std::uint16_t* RUN);
+
+// Forms 1/Df and 1/Dg of rows 1 to LDSAT of SATTAB into RECIP (LDSAT, 2), the
+// caller's storage, for GRIDEV's wet-steam search on that table, which would
+// otherwise form them on every call. SATTAB and RECIP must stay unchanged
+// while GRIDEV may see SATTAB; a null RECIP forgets the table.
+void GRIDEVX(const float* SATTAB, const int& LDSAT, float* RECIP);
 
 // Converts slots 1 to 5 of row IROW between SI and English units in place;
 // a slot holding exactly -1.0 is left alone.

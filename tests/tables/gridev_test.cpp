@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include "fixture.hpp"
 #include "props/props.hpp"
@@ -267,6 +269,49 @@ TEST(Gridev, HostileValuesStayInsideTheTables) {
       EXPECT_GE(STATUS.SUBSW, 1);
       EXPECT_LE(STATUS.SUBSW, 6);
     }
+  }
+}
+
+// The wet-steam search reads 1/Df and 1/Dg from GRIDEVX's storage where the
+// table has it: every bit of the row and the status is as without it, on
+// the clean table and on spoilt ones (zeros, NaNs and infinities among the
+// densities), inside the dome and out.
+TEST(Gridev, WetSearchWithReciprocalsAgrees) {
+  const testing_support::Recording quiet;
+  std::mt19937 rng(11);
+  const float specials[] = {NAN, INFINITY, 0.0f, -0.0f, 1e30f, 1e-30f};
+  static fixture::Set s;  // GRIDEVX keeps its address
+  static std::vector<float> recip;
+  for (int trial = 0; trial < 20; ++trial) {
+    s = fixture::build();
+    for (float& v : s.SATTAB)
+      if (rng() % 40 < static_cast<unsigned>(trial)) v = specials[rng() % 6];
+    std::vector<Row> rows;
+    for (int k = 0; k < 200; ++k) {
+      const float P = 50.0f + 10.0f * static_cast<float>(rng() % 40), T = tsat(s.shape, P);
+      const float q = -0.2f + 1.4f * static_cast<float>(rng() % 1000) / 1000.0f;
+      const float D = 1.0f / (q / dv(P, T) + (1 - q) / dl(P, T)), H = q * hv(P, T) + (1 - q) * hl(P, T),
+                  S = q * sv(P, T) + (1 - q) * sl(P, T);
+      for (const Row& r : {Row{N, N, D, H, N, N, 0}, Row{N, N, D, N, S, N, 0}, Row{N, N, N, H, S, N, 0}})
+        rows.push_back(r);
+    }
+    std::vector<std::array<float, 8>> plain, fast;
+    for (auto* out : {&plain, &fast}) {
+      if (out == &fast) {
+        recip.assign(static_cast<std::size_t>(s.shape.LDSAT) * 2, 0.0f);
+        GRIDEVX(s.SATTAB.data(), s.shape.LDSAT, recip.data());
+      }
+      for (Row r : rows) {
+        STATUS.SUBSW = -7;
+        s.eval(r.data());
+        out->push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], static_cast<float>(STATUS.SUBSW)});
+      }
+    }
+    for (std::size_t k = 0; k < rows.size(); ++k)
+      for (int c = 0; c < 8; ++c)
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(plain[k][c]), std::bit_cast<std::uint32_t>(fast[k][c]))
+            << "trial " << trial << " request " << k << " slot " << c + 1;
+    GRIDEVX(s.SATTAB.data(), s.shape.LDSAT, nullptr);  // forgotten: the next trial starts without
   }
 }
 

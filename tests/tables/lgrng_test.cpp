@@ -264,6 +264,47 @@ TEST(Lgrng, ColumnsOnlyAgreeWithTheFullLookUp) {
 }
 
 
+// A guessed first row changes nothing, right or wrong: the same values and
+// rows as without it, on an indexed table with rising, falling and broken
+// columns, at the rows, between them and beyond the ends.
+TEST(Lgrng, GuessedRowChangesNothing) {
+  constexpr int N = 40, NC = 3;
+  std::array<float, N * NC> a{};
+  for (int r = 0; r < N; ++r) {
+    const float f = static_cast<float>(r);
+    a[r] = 1.0f + f * f / 7.0f;
+    a[r + N] = 500.0f - 3.0f * f;
+    a[r + 2 * N] = r < 25 ? 2.0f * f : 100.0f - f;
+  }
+  std::array<std::uint16_t, N * NC> run{};
+  LGRNGX(a.data(), N, NC, run.data());
+  std::vector<float> xs = {NAN, -1.0f, 1.0e6f};
+  for (int c = 0; c < NC; ++c)
+    for (int r = 0; r + 1 < N; ++r) {
+      const float lo = a[r + c * N], hi = a[r + 1 + c * N];
+      xs.insert(xs.end(), {lo, (lo + hi) / 2.0f, std::nextafter(lo, hi)});
+    }
+  const int cols[2] = {1, 3};
+  for (int K = 1; K <= NC; ++K)
+    for (const float X : xs)
+      for (const int guess : {-3, 1, 2, 3, 17, 39, 40, 41, 90}) {
+        float V[2][2] = {{-5.0f, -5.0f}, {-5.0f, -5.0f}};
+        std::array<int, 4> rows[2];
+        bool ok[2];
+        for (int i = 0; i < 2; ++i) {
+          std::array<float, 8> Z{};
+          LGRNG(30.0f, Z.data(), N, NC, N, a.data(), 1, 0);  // the same rows before each
+          ok[i] = LGRNGC(X, N, N, a.data(), K, cols, 2, V[i], i == 0 ? 0 : guess);
+          LGRNGW(rows[i].data());
+        }
+        const std::string where = "K=" + std::to_string(K) + " X=" + std::to_string(X) + " guess=" + std::to_string(guess);
+        ASSERT_EQ(ok[0], ok[1]) << where;
+        ASSERT_EQ(rows[0], rows[1]) << where;
+        for (int j = 0; j < 2; ++j)
+          ASSERT_EQ(std::bit_cast<std::uint32_t>(V[0][j]), std::bit_cast<std::uint32_t>(V[1][j])) << where;
+      }
+}
+
 TEST(Lgrng, DiagnosticsNameTheEntry) {
   const float A[6] = {1, 2, 3, 1, 4, 9};  // (3, 2): x and x squared
   std::array<float, 4> Y{};
