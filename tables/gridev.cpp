@@ -466,6 +466,80 @@ struct Evaluation {
   }
 };
 
+// Water is densest near 39 F. A density close to the maximum belongs to two
+// temperatures of an isobar, one each side of it, and at the maximum to one;
+// the isobar interpolation looks densities up between tabulated points and
+// across isobars whose maxima differ, and misses densities within about 1e-4
+// of the maximum at the given pressure (at high pressure the maximum is the
+// 32 F end). Such a request is solved on the
+// forward interpolation D(T) at the given pressure, which the P,T requests
+// use: the colder of the two states, or the warmer where the colder one
+// would lie below the tables' cold end, or the state of the maximum itself
+// for a density above it by no more than the tables' error.
+template <class Density>
+class DensityMaximum {
+ public:
+  // Relative error of the tables' densities around the maximum.
+  static constexpr float TOLERANCE = 1e-5f;
+  // Densities this far below the maximum, relative, are served here; the
+  // isobar interpolation finds those further from it.
+  static constexpr float BAND = 3e-4f;
+
+  // density(T): the liquid density at the given pressure, 0 where none.
+  DensityMaximum(float cold, Density& density) : cold_(cold), density_(density) {}
+
+  // The temperature of the state with density D; false when the forward
+  // interpolation has no such state near the maximum.
+  bool solve(float D, float& T) {
+    const float warm = cold_ + SPAN;
+    const float Tmax = maximum(cold_, warm);
+    const float Dmax = density_(Tmax);
+    if (!(Dmax > 0.0f) || !(D <= Dmax * (1.0f + TOLERANCE)) || !(D >= Dmax * (1.0f - BAND))) return false;
+    if (D >= Dmax) {
+      T = Tmax;
+      return true;
+    }
+    if (density_(cold_) <= D) return bisect(cold_, Tmax, D, true, T);
+    return density_(warm) < D && bisect(Tmax, warm, D, false, T);
+  }
+
+ private:
+  static constexpr float SPAN = 30.0f;        // F above the cold end searched
+  static constexpr float RESOLUTION = 1e-4f;  // F
+
+  // Golden-section search for the largest density on lo..hi.
+  float maximum(float lo, float hi) {
+    constexpr float R = 0.618034f;
+    float a = hi - R * (hi - lo), b = lo + R * (hi - lo);
+    float da = density_(a), db = density_(b);
+    for (int it = 0; it < 60 && hi - lo > RESOLUTION; ++it) {
+      if (da < db) {
+        lo = a, a = b, da = db;
+        b = lo + R * (hi - lo), db = density_(b);
+      } else {
+        hi = b, b = a, db = da;
+        a = hi - R * (hi - lo), da = density_(a);
+      }
+    }
+    return 0.5f * (lo + hi);
+  }
+
+  // Bisection for D on lo..hi, where the density rises (or falls) with T.
+  bool bisect(float lo, float hi, float D, bool rises, float& T) {
+    for (int it = 0; it < 60 && hi - lo > RESOLUTION; ++it) {
+      const float mid = 0.5f * (lo + hi);
+      const float d = density_(mid);
+      if (!(d > 0.0f)) return false;
+      ((d < D) == rises ? lo : hi) = mid;
+    }
+    T = 0.5f * (lo + hi);
+    return true;
+  }
+
+  float cold_;
+  Density& density_;
+};
+
 }  // namespace
 
 void GRIDEVX(const float* SATTAB, const int& LDSAT, float* RECIP) {
@@ -502,4 +576,39 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
   const Evaluation e{b, IROW, ISI, t, ISOTAB, SATTAB, ISOBEG, ISOVAP, LDISO, LDSAT,
                      G.ICASE, G.F, G.L, G.GIVEN[G.F - 1], G.GIVEN[G.L - 1]};
   STATUS.SUBSW = e.run();
+  if (STATUS.SUBSW != NO_STATE || G.ICASE != 0 || G.F != slot::P || G.L != slot::D) return;
+
+  // P,D next to the density maximum: P,T evaluations in English units find
+  // the temperature; the last one, at that temperature, is the result.
+  // A request refused after all is left as the isobar interpolation left it.
+  const float P = G.GIVEN[slot::P - 1], D = G.GIVEN[slot::D - 1];
+  const StatusBlock refused = STATUS;
+  std::array<float, NSLOT> given_row{};
+  for (int s = 1; s <= NSLOT; ++s) given_row[s - 1] = b.at(IROW, s);
+  const auto forward = [&](float T, const Buffer& row, int r) {
+    row.at(r, slot::T) = T;
+    row.at(r, slot::D) = NOTGIV;
+    if (read_request(row, r) != DONE) return 0.0f;
+    const Evaluation f{row, r, 0, t, ISOTAB, SATTAB, ISOBEG, ISOVAP, LDISO, LDSAT,
+                       G.ICASE, G.F, G.L, G.GIVEN[G.F - 1], G.GIVEN[G.L - 1]};
+    // Only a liquid state counts: above the saturation temperature the density drops away.
+    return f.run() == DONE && row.at(r, slot::M) == 1.0f ? row.at(r, slot::D) : 0.0f;
+  };
+  const auto density = [&](float T) {
+    PropBuffer<1> scratch{};
+    const Buffer row(scratch.data(), 1);
+    for (int s = 1; s <= NSLOT; ++s) row.at(1, s) = NOTGIV;
+    row.at(1, slot::P) = P;
+    row.at(1, slot::C) = 0.0f;
+    return forward(T, row, 1);
+  };
+  float T = 0.0f;
+  if (!DensityMaximum(t.ISO(t.BEG(1), iso::T), density).solve(D, T) || !(forward(T, b, IROW) > 0.0f)) {
+    for (int s = 1; s <= NSLOT; ++s) b.at(IROW, s) = given_row[s - 1];
+    STATUS = refused;
+    return;
+  }
+  b.at(IROW, slot::D) = D;
+  if (ISI != 0) ENG2SI(b.data(), IROW, b.rows());
+  STATUS.SUBSW = DONE;
 }

@@ -205,23 +205,17 @@ TEST(Edges, BetweenTheEdgeIsobars) {
 }
 
 // Cold liquid by P,D. Near 39 F one density belongs to two temperatures, one
-// each side of the density maximum: either is an answer, and so is a refusal
-// where the rows cannot tell them apart; an answer below 32 F never is.
+// each side of the density maximum: either is an answer; an answer below 32 F
+// never is, nor a refusal of a density the isobar has.
 TEST(Edges, ColdLiquidByDensity) {
   load();
   for (const double P : {0.2, 1.0, 14.696, 100.0, 1000.0, 3000.0, 5000.0}) {
-    for (const double T : {32.5, 33.0, 35.0, 37.0, 39.0, 40.0, 42.0, 45.0, 48.0, 50.0, 60.0, 80.0}) {
+    for (const double T : {32.0, 32.5, 33.0, 35.0, 37.0, 39.0, 40.0, 42.0, 45.0, 48.0, 50.0, 60.0, 80.0}) {
       if (T >= tsat(P)) continue;
       const English e = ifc67::english_PT(P, T);
       const Row r = ask(1, P, 3, e.D);
       const std::string what = std::to_string(P) + " psia, " + std::to_string(T) + " F";
-      if (T >= 48.0) {
-        EXPECT_EQ(STATUS.SUBSW, 1) << what;
-      }
-      if (STATUS.SUBSW != 1) {
-        EXPECT_EQ(STATUS.SUBSW, 6) << what;
-        continue;
-      }
+      ASSERT_EQ(STATUS.SUBSW, 1) << what;
       EXPECT_GE(r[1], 32.0f) << what;
       // The density at the temperature found is the one given, within the
       // table's density error in liquid and the inverse interpolation's.
@@ -236,6 +230,33 @@ TEST(Edges, ColdLiquidByDensity) {
   ASSERT_EQ(STATUS.SUBSW, 1);
   EXPECT_NEAR(ifc67::english_PT(0.18, r[1]).D, 62.4145, 2e-4 * 62.4145);
   EXPECT_GE(r[1], 32.0f);
+}
+
+// The densest water of each isobar: the formulation's maximum is answered
+// (within the table's density error of the table's own maximum), a density
+// beyond the maximum by more than that error is not.
+TEST(Edges, DensityMaximum) {
+  load();
+  for (const double P : {0.12, 0.2, 1.0, 5.0, 14.696, 50.0, 100.0, 200.0, 500.0, 1000.0, 1500.0, 2000.0, 2500.0,
+                         3000.0, 3500.0, 4000.0, 4500.0, 5000.0}) {
+    double lo = 32.0, hi = 60.0;
+    const auto D = [&](double T) { return ifc67::english_PT(P, T, ifc67::Side::Liquid).D; };
+    for (int i = 0; i < 100; ++i) {
+      const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+      if (D(a) < D(b)) lo = a;
+      else hi = b;
+    }
+    const double Tmax = 0.5 * (lo + hi), Dmax = D(Tmax);
+    const std::string what = std::to_string(P) + " psia";
+    const Row r = ask(1, P, 3, Dmax);
+    ASSERT_EQ(STATUS.SUBSW, 1) << what;
+    EXPECT_EQ(r[2], static_cast<float>(Dmax)) << what;
+    EXPECT_GE(r[1], 32.0f) << what;
+    EXPECT_NEAR(r[1], Tmax, 1.0) << what;
+    EXPECT_NEAR(D(r[1]), Dmax, 2e-6 * Dmax) << what << ": T " << r[1];
+    ask(1, P, 3, Dmax * (1 + 1e-4));
+    EXPECT_EQ(STATUS.SUBSW, 6) << what << ", denser than the maximum";
+  }
 }
 
 // The critical point by P, T, D or S with a saturation code.
