@@ -1,7 +1,8 @@
 // Steam and water through PRPRTY on the generated STEAM.BIN, against the IFC-67
-// formulation. Tolerances are the interpolation errors that steam_accuracy
-// measures in the table itself (largest outside and inside the near-critical
-// box 2900-3600 psia, 650-800 F); the engine cannot do better than its table.
+// formulation. Tolerances bound the table's own interpolation errors outside
+// and inside the near-critical box 2900-3600 psia, 650-800 F (steam_accuracy
+// measures them: docs/table-design.md); the engine cannot do better than its
+// table.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,8 +24,9 @@ struct Tol {
   double D;       // relative
   double H, S;    // Btu/lb, Btu/lb-R
 };
-// steam_accuracy on STEAM.BIN: the larger of its along- and across-isobar
-// figures, outside the box and in it; then its saturation-line figures.
+// Bounds for the states below, outside the box and in it, of the order of
+// the largest errors steam_accuracy finds along and across the isobars; then
+// the saturation line's.
 constexpr Tol TABLE{0.28, 0.29, 1.65e-2, 3.0, 2.5e-3};
 constexpr Tol BOX{0.47, 0.47, 7.3e-2, 18.9, 1.62e-2};
 // D and S: the formulation itself steps by up to 1.4e-4 in v and 5e-5 Btu/lb-R
