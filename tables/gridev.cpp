@@ -504,8 +504,8 @@ class DensityMaximum {
   }
 
  private:
-  static constexpr float SPAN = 30.0f;        // F above the cold end searched
-  static constexpr float RESOLUTION = 1e-4f;  // F
+  static constexpr float SPAN = 20.0f;        // F above the cold end searched
+  static constexpr float RESOLUTION = 1e-2f;  // F, well inside what a density fixes there
 
   // Golden-section search for the largest density on lo..hi.
   float maximum(float lo, float hi) {
