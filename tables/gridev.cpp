@@ -471,11 +471,11 @@ struct Evaluation {
 // the isobar interpolation looks densities up between tabulated points and
 // across isobars whose maxima differ, and misses densities within about 1e-4
 // of the maximum at the given pressure (at high pressure the maximum is the
-// 32 F end). Such a request is solved on the
-// forward interpolation D(T) at the given pressure, which the P,T requests
-// use: the colder of the two states, or the warmer where the colder one
-// would lie below the tables' cold end, or the state of the maximum itself
-// for a density above it by no more than the tables' error.
+// 32 F end). Such a request is solved on the forward interpolation D(T) at
+// the given pressure, which the P,T requests use: the colder of the two
+// states, or the warmer where the colder one would lie below the tables'
+// cold end, or the state of the maximum itself for a density above it by no
+// more than the tables' error.
 template <class Density>
 class DensityMaximum {
  public:
@@ -540,6 +540,44 @@ class DensityMaximum {
   Density& density_;
 };
 
+// A P,D request the isobar interpolation refused, solved next to the density
+// maximum: P,T evaluations in English units find the temperature, and the
+// last one, at that temperature, is the result. A request refused after all
+// is left as the isobar interpolation left it.
+void near_density_maximum(const Buffer& b, int IROW, int ISI, const Set& t, const float* ISOTAB,
+                          const float* SATTAB, const int* ISOBEG, const int* ISOVAP, int LDISO, int LDSAT) {
+  const float P = G.GIVEN[slot::P - 1], D = G.GIVEN[slot::D - 1];
+  const StatusBlock refused = STATUS;
+  std::array<float, NSLOT> given_row{};
+  for (int s = 1; s <= NSLOT; ++s) given_row[s - 1] = b.at(IROW, s);
+  const auto forward = [&](float T, const Buffer& row, int r) {
+    row.at(r, slot::T) = T;
+    row.at(r, slot::D) = NOTGIV;
+    if (read_request(row, r) != DONE) return 0.0f;
+    const Evaluation f{row, r, 0, t, ISOTAB, SATTAB, ISOBEG, ISOVAP, LDISO, LDSAT,
+                       G.ICASE, G.F, G.L, G.GIVEN[G.F - 1], G.GIVEN[G.L - 1]};
+    // Only a liquid state counts: above the saturation temperature the density drops away.
+    return f.run() == DONE && row.at(r, slot::M) == 1.0f ? row.at(r, slot::D) : 0.0f;
+  };
+  const auto density = [&](float T) {
+    PropBuffer<1> scratch{};
+    const Buffer row(scratch.data(), 1);
+    for (int s = 1; s <= NSLOT; ++s) row.at(1, s) = NOTGIV;
+    row.at(1, slot::P) = P;
+    row.at(1, slot::C) = 0.0f;
+    return forward(T, row, 1);
+  };
+  float T = 0.0f;
+  if (!DensityMaximum(t.ISO(t.BEG(1), iso::T), density).solve(D, T) || !(forward(T, b, IROW) > 0.0f)) {
+    for (int s = 1; s <= NSLOT; ++s) b.at(IROW, s) = given_row[s - 1];
+    STATUS = refused;
+    return;
+  }
+  b.at(IROW, slot::D) = D;
+  if (ISI != 0) ENG2SI(b.data(), IROW, b.rows());
+  STATUS.SUBSW = DONE;
+}
+
 }  // namespace
 
 void GRIDEVX(const float* SATTAB, const int& LDSAT, float* RECIP) {
@@ -578,37 +616,5 @@ void GRIDEV(float* PROPS, const int& IROW, const int& NROWS, const int& ISI, con
   STATUS.SUBSW = e.run();
   if (STATUS.SUBSW != NO_STATE || G.ICASE != 0 || G.F != slot::P || G.L != slot::D) return;
 
-  // P,D next to the density maximum: P,T evaluations in English units find
-  // the temperature; the last one, at that temperature, is the result.
-  // A request refused after all is left as the isobar interpolation left it.
-  const float P = G.GIVEN[slot::P - 1], D = G.GIVEN[slot::D - 1];
-  const StatusBlock refused = STATUS;
-  std::array<float, NSLOT> given_row{};
-  for (int s = 1; s <= NSLOT; ++s) given_row[s - 1] = b.at(IROW, s);
-  const auto forward = [&](float T, const Buffer& row, int r) {
-    row.at(r, slot::T) = T;
-    row.at(r, slot::D) = NOTGIV;
-    if (read_request(row, r) != DONE) return 0.0f;
-    const Evaluation f{row, r, 0, t, ISOTAB, SATTAB, ISOBEG, ISOVAP, LDISO, LDSAT,
-                       G.ICASE, G.F, G.L, G.GIVEN[G.F - 1], G.GIVEN[G.L - 1]};
-    // Only a liquid state counts: above the saturation temperature the density drops away.
-    return f.run() == DONE && row.at(r, slot::M) == 1.0f ? row.at(r, slot::D) : 0.0f;
-  };
-  const auto density = [&](float T) {
-    PropBuffer<1> scratch{};
-    const Buffer row(scratch.data(), 1);
-    for (int s = 1; s <= NSLOT; ++s) row.at(1, s) = NOTGIV;
-    row.at(1, slot::P) = P;
-    row.at(1, slot::C) = 0.0f;
-    return forward(T, row, 1);
-  };
-  float T = 0.0f;
-  if (!DensityMaximum(t.ISO(t.BEG(1), iso::T), density).solve(D, T) || !(forward(T, b, IROW) > 0.0f)) {
-    for (int s = 1; s <= NSLOT; ++s) b.at(IROW, s) = given_row[s - 1];
-    STATUS = refused;
-    return;
-  }
-  b.at(IROW, slot::D) = D;
-  if (ISI != 0) ENG2SI(b.data(), IROW, b.rows());
-  STATUS.SUBSW = DONE;
+  near_density_maximum(b, IROW, ISI, t, ISOTAB, SATTAB, ISOBEG, ISOVAP, LDISO, LDSAT);
 }
