@@ -492,108 +492,47 @@ class DensityMaximum {
   // interpolation has no such state near the maximum.
   bool solve(float D, float& T) {
     const float warm = cold_ + SPAN;
-    float Dmax = 0.0f;
-    const float Tmax = maximum(cold_, warm, Dmax);
+    const float Tmax = maximum(cold_, warm);
+    const float Dmax = density_(Tmax);
     if (!(Dmax > 0.0f) || !(D <= Dmax * (1.0f + TOLERANCE)) || !(D >= Dmax * (1.0f - BAND))) return false;
     if (D >= Dmax) {
       T = Tmax;
       return true;
     }
-    const float Dcold = density_(cold_);
-    if (Dcold == D) {
-      T = cold_;
-      return true;
-    }
-    if (Dcold < D) return root(cold_, Dcold, Tmax, Dmax, D, T);
-    const float Dwarm = density_(warm);
-    return Dwarm > 0.0f && Dwarm < D && root(Tmax, Dmax, warm, Dwarm, D, T);
+    if (density_(cold_) <= D) return bisect(cold_, Tmax, D, true, T);
+    return density_(warm) < D && bisect(Tmax, warm, D, false, T);
   }
 
  private:
   static constexpr float SPAN = 20.0f;        // F above the cold end searched
   static constexpr float RESOLUTION = 1e-2f;  // F, well inside what a density fixes there
 
-  // The largest density on lo..hi by Brent's search for an extremum: a
-  // parabola through the three best points where its vertex lies well inside
-  // the bracket, a golden-section step where it does not. Dmax: the density there.
-  float maximum(float lo, float hi, float& Dmax) {
-    constexpr float C = 0.381966f;  // 2 minus the golden ratio
-    constexpr float TOL = 0.5f * RESOLUTION;
-    const auto g = [&](float T) { return -density_(T); };
-    float x = lo + C * (hi - lo), w = x, v = x;
-    float gx = g(x), gw = gx, gv = gx;
-    float d = 0.0f, e = 0.0f;
-    for (int it = 0; it < 60; ++it) {
-      const float m = 0.5f * (lo + hi);
-      if (std::fabs(x - m) <= 2.0f * TOL - 0.5f * (hi - lo)) break;
-      bool parabola = false;
-      if (std::fabs(e) > TOL) {
-        float r = (x - w) * (gx - gv);
-        float q = (x - v) * (gx - gw);
-        float p = (x - v) * q - (x - w) * r;
-        q = 2.0f * (q - r);
-        if (q > 0.0f) p = -p;
-        else q = -q;
-        r = e;
-        e = d;
-        if (std::fabs(p) < std::fabs(0.5f * q * r) && p > q * (lo - x) && p < q * (hi - x)) {
-          d = p / q;
-          const float u = x + d;
-          if (u - lo < 2.0f * TOL || hi - u < 2.0f * TOL) d = x < m ? TOL : -TOL;
-          parabola = true;
-        }
-      }
-      if (!parabola) {
-        e = x < m ? hi - x : lo - x;
-        d = C * e;
-      }
-      const float u = x + (std::fabs(d) >= TOL ? d : (d > 0.0f ? TOL : -TOL));
-      const float gu = g(u);
-      if (gu <= gx) {
-        (u < x ? hi : lo) = x;
-        v = w, gv = gw;
-        w = x, gw = gx;
-        x = u, gx = gu;
+  // Golden-section search for the largest density on lo..hi.
+  float maximum(float lo, float hi) {
+    constexpr float R = 0.618034f;
+    float a = hi - R * (hi - lo), b = lo + R * (hi - lo);
+    float da = density_(a), db = density_(b);
+    for (int it = 0; it < 60 && hi - lo > RESOLUTION; ++it) {
+      if (da < db) {
+        lo = a, a = b, da = db;
+        b = lo + R * (hi - lo), db = density_(b);
       } else {
-        (u < x ? lo : hi) = u;
-        if (gu <= gw || w == x) {
-          v = w, gv = gw;
-          w = u, gw = gu;
-        } else if (gu <= gv || v == x || v == w) {
-          v = u, gv = gu;
-        }
+        hi = b, b = a, db = da;
+        a = hi - R * (hi - lo), da = density_(a);
       }
     }
-    Dmax = -gx;
-    return x;
+    return 0.5f * (lo + hi);
   }
 
-  // The temperature on lo..hi where the density is D, between the densities
-  // dlo and dhi at the ends: false position with the Illinois halving, so
-  // that neither end of the bracket stays put.
-  bool root(float lo, float dlo, float hi, float dhi, float D, float& T) {
-    float flo = dlo - D, fhi = dhi - D;  // of opposite signs
-    int kept = 0;                        // the end kept last: -1 lo, +1 hi
-    T = 0.5f * (lo + hi);
+  // Bisection for D on lo..hi, where the density rises (or falls) with T.
+  bool bisect(float lo, float hi, float D, bool rises, float& T) {
     for (int it = 0; it < 60 && hi - lo > RESOLUTION; ++it) {
-      float t = fhi != flo ? (lo * fhi - hi * flo) / (fhi - flo) : 0.5f * (lo + hi);
-      if (!(t > lo && t < hi)) t = 0.5f * (lo + hi);
-      const float dt = density_(t);
-      if (!(dt > 0.0f)) return false;
-      const float ft = dt - D;
-      const bool converged = std::fabs(t - T) < 0.5f * RESOLUTION;
-      T = t;
-      if (ft == 0.0f || converged) return true;
-      if ((ft > 0.0f) == (fhi > 0.0f)) {
-        hi = t, fhi = ft;
-        if (kept == 1) flo *= 0.5f;
-        kept = 1;
-      } else {
-        lo = t, flo = ft;
-        if (kept == -1) fhi *= 0.5f;
-        kept = -1;
-      }
+      const float mid = 0.5f * (lo + hi);
+      const float d = density_(mid);
+      if (!(d > 0.0f)) return false;
+      ((d < D) == rises ? lo : hi) = mid;
     }
+    T = 0.5f * (lo + hi);
     return true;
   }
 
