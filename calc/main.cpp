@@ -173,6 +173,7 @@ struct Run {
   int notes = 0;
   bool progress_shown = false;
   bool err_tty = false;
+  std::vector<std::string> library_lines;  // library faults of the request in progress
 };
 Run RUN;
 
@@ -200,9 +201,8 @@ void note(const std::string& msg) {
 // Library faults ("In PRPPVR: ...") go to standard error with the line they
 // belong to; the loaders' confirmations and the pause texts are left out.
 // They are held until the request is answered (see note_outside_range).
-std::vector<std::string> LIBRARY_LINES;
 void library_message(std::string_view line) {
-  if (line.substr(0, 3) == "In ") LIBRARY_LINES.emplace_back(line);
+  if (line.substr(0, 3) == "In ") RUN.library_lines.emplace_back(line);
 }
 
 // After a refusal, each given P or T outside the table range is named. The
@@ -216,13 +216,13 @@ void note_outside_range(const hydrix::Given (&g)[2], const hydrix::Result& r) {
       if (!msg.empty()) range.push_back(std::move(msg));
     }
   if (range.empty())
-    for (const std::string& line : LIBRARY_LINES) note(line);
+    for (const std::string& line : RUN.library_lines) note(line);
   for (const std::string& msg : range) note(msg);
-  LIBRARY_LINES.clear();
+  RUN.library_lines.clear();
 }
 
 [[noreturn]] void no_tables() {
-  for (const std::string& line : LIBRARY_LINES) note(line);  // the loader's own account
+  for (const std::string& line : RUN.library_lines) note(line);  // the loader's own account
   clear_progress();
   const char* file = RUN.settings.substance == hydrix::Substance::methanol ? "METHANOL.BIN" : "STEAM.BIN";
   std::fprintf(stderr, "%s: cannot read the table file %s (looked in the current folder and in %.*s)\n", PROG,
